@@ -1,0 +1,21 @@
+#pragma once
+
+#include "outcome.h"
+#include "result_texts.h"
+#include "supply_design.h"
+
+#include <string>
+
+// Calculate: takes the chosen source voltage (Edit9, 6..120 V) and filter
+// capacitance (Edit7, 1000..100000 uF), finds the pulse and sine operating
+// points by bisection, and works out the transformer, the output powers and
+// the diode and capacitor ratings. See calculate_stage.cpp for the formulas.
+struct CalculateOutcome {
+    StageStatus status = StageStatus::Incomplete;
+    FieldClamp clamp;  // when Rejected
+    ResultTexts texts; // when Solved: the seven texts of the results window
+};
+
+// Raises EConvertError or an arithmetic error.
+CalculateOutcome Calculate(const std::string& edit9, const std::string& edit7,
+                           TSupplyDesign& design);

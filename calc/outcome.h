@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// What a calculation stage tells the window, which presents it.
+enum class StageStatus {
+    Incomplete,       // a field text is empty; nothing converted or stored
+    Rejected,         // the first value out of range: clamp.field gets clamp.text
+    Accepted,         // Apply: the recommendations are ready
+    NoOperatingPoint, // Calculate: a search found no change of sign
+    Solved,           // Calculate: every result field is written
+};
+
+// The field a stage rejected and the bound to write into it.
+struct FieldClamp {
+    std::string field; // control name, e.g. "Edit2"
+    std::string text;  // e.g. "500"
+};
