@@ -42,3 +42,11 @@ public:
 private:
     int code_;
 };
+
+// The text the error box shows for a message: a "." is appended when the
+// last character's code is above that of "." (so not after ".", ")" or a blank).
+inline std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
