@@ -46,4 +46,4 @@ inline constexpr int SignalKindRowCount = 8;
 extern const char* const PurposeRows[PurposeRowCount];
 extern const char* const SignalKindRows[SignalKindRowCount];
 // Peak-factor ratio of each signal-kind row (fixed; not read from the caption).
-extern const long double PeakFactorRatios[SignalKindRowCount];
+extern const double PeakFactorRatios[SignalKindRowCount];
