@@ -56,8 +56,12 @@ const char* CheckReal(const RealCheck& check, const ApplyFields& fields, TSupply
     return nullptr;
 }
 
-LD Root8(LD x) { return Sqrt(Sqrt(Sqrt(x))); }
-LD Root4(LD x) { return Sqrt(Sqrt(x)); }
+LD Root8(LD x) {
+    return Sqrt(Sqrt(Sqrt(x)));
+}
+LD Root4(LD x) {
+    return Sqrt(Sqrt(x));
+}
 
 } // namespace
 
@@ -97,9 +101,8 @@ ApplyOutcome Apply(const ApplyFields& fields, TSupplyDesign& d) {
 
     d.UsourceRef = StoreDouble(Divide(Sqrt(2 * LD(d.Pout) * LD(d.Zload)) + LD(d.dUmin), 0.7L));
     d.HalfPeakCurrent = StoreDouble(Sqrt(Divide(LD(d.Pout), 2 * LD(d.Zload))));
-    const LD numerator = Root8(LD(d.Pout)) * 4800 *
-                         (LD(d.HalfPeakCurrent) + LD(d.I0) + LD(d.Ip)) * LD(d.PurposeCapCoef) *
-                         LD(d.SubCinemaCoef) * LD(d.Channels);
+    const LD numerator = Root8(LD(d.Pout)) * 4800 * (LD(d.HalfPeakCurrent) + LD(d.I0) + LD(d.Ip)) *
+                         LD(d.PurposeCapCoef) * LD(d.SubCinemaCoef) * LD(d.Channels);
     const LD denominator = Root4(LD(d.PeakFactorRatio)) * Root8(LD(d.UsourceRef));
     d.CfRef = StoreDouble(Divide(numerator, denominator));
 

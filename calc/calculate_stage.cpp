@@ -20,16 +20,20 @@ CalculateOutcome Rejected(const char* field, const char* text) {
 }
 
 // Empirical sag polynomials of the sine phase.
-LD P1(LD x) { return (IntPower(x, 3) * 0.00553L - (0.0511L * x) * x) + 0.2017L * x; }
-LD P2(LD x) { return (IntPower(x, 3) * 0.0002L - (0.0035L * x) * x) + 0.0207L * x; }
+LD P1(LD x) {
+    return (IntPower(x, 3) * 0.00553L - (0.0511L * x) * x) + 0.2017L * x;
+}
+LD P2(LD x) {
+    return (IntPower(x, 3) * 0.0002L - (0.0035L * x) * x) + 0.0207L * x;
+}
 
 // Pulse point: the source sagging with the load current, less the voltage
 // across the load, against the minimal transistor drop.
 LD PulsePhase(TSupplyDesign& d) {
     const LD x = d.SolverX;
-    d.SolverDrop = StoreDouble(Divide(
-        (((Sqrt(LD(d.Channels)) * (0.044852L * x)) * 4) * LD(d.PurposeCapCoef)) * 9400,
-        LD(d.CfReal) * LD(d.Zload)));
+    d.SolverDrop = StoreDouble(
+        Divide((((Sqrt(LD(d.Channels)) * (0.044852L * x)) * 4) * LD(d.PurposeCapCoef)) * 9400,
+               LD(d.CfReal) * LD(d.Zload)));
     d.SolverU = StoreDouble((1 - LD(d.SolverDrop)) * LD(d.UsourceReal));
     d.SolverI = StoreDouble(x * LD(d.HalfPeakCurrent));
     return (LD(d.SolverU) - LD(d.SolverI) * LD(d.Zload)) - LD(d.dUmin);
@@ -106,8 +110,8 @@ CalculateOutcome Calculate(const std::string& edit9, const std::string& edit7, T
     d.Iavg = StoreDouble(Divide(LD(d.IpeakPulse) * LD(d.ChannelSum), 3 * LD(d.PeakFactorRatio)));
 
     // Sag at the mean load; its second term uses 9400 / CfReal itself.
-    const LD meanCurrent = LD(d.Iavg) * LD(d.PurposeCurrentCoef) +
-                           (LD(d.I0) + LD(d.Ip)) * LD(d.Channels);
+    const LD meanCurrent =
+        LD(d.Iavg) * LD(d.PurposeCurrentCoef) + (LD(d.I0) + LD(d.Ip)) * LD(d.Channels);
     d.SolverX = StoreDouble(Divide(meanCurrent, LD(d.HalfPeakCurrent)));
     const LD x = d.SolverX;
     d.SolverDrop = StoreDouble(P1(x));
@@ -126,8 +130,8 @@ CalculateOutcome Calculate(const std::string& edit9, const std::string& edit7, T
     d.UloadSine = d.SolverU;
 
     const LD load = Sqrt(LD(d.SubCinemaCoef)) *
-                    ((1.8L * LD(d.UsourceAvg)) *
-                     (LD(d.Iavg) * LD(d.PurposeCurrentCoef) + (LD(d.I0) + LD(d.Ip)) * LD(d.Channels)));
+                    ((1.8L * LD(d.UsourceAvg)) * (LD(d.Iavg) * LD(d.PurposeCurrentCoef) +
+                                                  (LD(d.I0) + LD(d.Ip)) * LD(d.Channels)));
     d.Ptrans = StoreDouble(Sqrt(Sqrt(Sqrt(Divide(LD(d.CfReal), 9400)))) * load);
     d.U2 = StoreDouble(Divide(2.6L + LD(d.UsourceReal), 1.414L));
     const LD pulseSwing = LD(d.UloadPulse) - LD(d.dUmin);

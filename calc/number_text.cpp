@@ -13,7 +13,9 @@ namespace {
 
 char g_decimalSeparator = '.';
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void InvalidFloat(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
@@ -33,8 +35,8 @@ struct Digits18 {
 
 Digits18 SignificantDigits18(long double magnitude) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, 17);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
     // "d.ddddddddddddddddde+XX"
     Digits18 out;
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
@@ -50,9 +52,13 @@ Digits18 SignificantDigits18(long double magnitude) {
 
 } // namespace
 
-char DecimalSeparator() { return g_decimalSeparator; }
+char DecimalSeparator() {
+    return g_decimalSeparator;
+}
 
-void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
+void SetDecimalSeparator(char separator) {
+    g_decimalSeparator = separator;
+}
 
 long double StrToFloat(std::string_view text) {
     const char separator = g_decimalSeparator;
@@ -143,8 +149,9 @@ int32_t StrToInt(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    const bool hex = i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X' ||
-                               (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')));
+    const bool hex =
+        i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X' ||
+                  (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')));
     if (hex) {
         i += text[i] == '0' ? 2 : 1;
         if (i == n)
@@ -244,7 +251,9 @@ std::string FloatToStr(long double value) {
     return out;
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+    return std::to_string(value);
+}
 
 int64_t Round(long double value) {
     if (!std::isfinite(value))
@@ -312,8 +321,8 @@ long double IntPower(long double base, int32_t exponent) {
     long double result = 1;
     long double power = base;
     // |exponent| as unsigned, so that INT32_MIN does not overflow.
-    uint32_t bits = exponent < 0 ? 0u - static_cast<uint32_t>(exponent)
-                                 : static_cast<uint32_t>(exponent);
+    uint32_t bits =
+        exponent < 0 ? 0u - static_cast<uint32_t>(exponent) : static_cast<uint32_t>(exponent);
     while (bits != 0) {
         if (bits & 1u)
             result *= power;

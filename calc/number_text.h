@@ -47,7 +47,7 @@ double StoreDouble(long double value);
 
 // Checked operations at extended precision.
 long double Divide(long double dividend, long double divisor); // x/0: EZeroDivide, 0/0: EInvalidOp
-long double Sqrt(long double value);                             // negative: EInvalidOp
-long double Ln(long double value);     // 0: EZeroDivide, negative: EInvalidOp
-long double ArcTan(long double value); // radians, -pi/2..pi/2
+long double Sqrt(long double value);                           // negative: EInvalidOp
+long double Ln(long double value);                        // 0: EZeroDivide, negative: EInvalidOp
+long double ArcTan(long double value);                    // radians, -pi/2..pi/2
 long double IntPower(long double base, int32_t exponent); // repeated squaring

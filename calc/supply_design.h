@@ -8,12 +8,12 @@
 // Plain data: value-initialise it (TSupplyDesign d{};) to start at zero.
 struct TSupplyDesign {
     // Amplifier inputs (Apply)
-    double Pout;     // W per channel, 5..500
+    double Pout;      // W per channel, 5..500
     int32_t Channels; // 1..7
-    double Zload;    // Ohm, 2..32
-    double dUmin;    // V, 1..12, minimal drop on the output transistors
-    double I0;       // A (typed in mA), 0.001..10
-    double Ip;       // A (typed in mA), 0..1
+    double Zload;     // Ohm, 2..32
+    double dUmin;     // V, 1..12, minimal drop on the output transistors
+    double I0;        // A (typed in mA), 0.001..10
+    double Ip;        // A (typed in mA), 0..1
 
     // Coefficients (Apply)
     double PurposeCapCoef;     // 1.5 subwoofer, else 1.0

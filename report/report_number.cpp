@@ -25,8 +25,8 @@ std::string ReportNumber(long double value, int width, int decimals) {
     std::string digits;
     size_t integerDigits = 0;
     if (magnitude < 10) {
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                     std::chars_format::fixed, 17);
+        const auto r =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 17);
         const std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
         integerDigits = text.find('.');
         digits.assign(text.substr(0, integerDigits));
@@ -73,4 +73,6 @@ std::string ReportNumber(long double value, int width, int decimals) {
     return PadLeft(std::move(text), width);
 }
 
-std::string ReportInteger(int64_t value, int width) { return PadLeft(IntToStr(value), width); }
+std::string ReportInteger(int64_t value, int width) {
+    return PadLeft(IntToStr(value), width);
+}

@@ -1,19 +1,41 @@
 #include "safe_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-[[noreturn]] void Fail(SafeFileError::Step step, int error) { throw SafeFileError(step, error); }
+[[noreturn]] void Fail(SafeFileError::Step step, int error) {
+    throw SafeFileError(step, error);
+}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return "";
     return path.substr(0, slash + 1);
+}
+
+// False with errno set when a write fails.
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 // A new file beside path, with the permissions a plain create would give.
@@ -29,16 +51,41 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
     }
 }
 
+// A device or pipe cannot be replaced: it is written in place.
+void WriteInPlace(const std::string& path, const std::string& bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        Fail(SafeFileError::Step::Create, errno);
+    if (!WriteAll(fd, bytes)) {
+        const int error = errno;
+        close(fd);
+        Fail(SafeFileError::Step::Write, error);
+    }
+    if (close(fd) != 0)
+        Fail(SafeFileError::Step::Write, errno);
+}
+
 } // namespace
 
-void ReplaceFile(const std::string& path, const std::string& bytes) {
+void ReplaceFile(const std::string& requested, const std::string& bytes) {
     // An existing file we may not write (read-only, or a folder) fails here,
     // before anything is created, and keeps its content.
-    const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int probe = open(requested.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (probe >= 0)
         close(probe);
     else if (errno != ENOENT)
         Fail(SafeFileError::Step::Create, errno);
+
+    // Replace what a symbolic link points to, not the link itself.
+    std::string path = requested;
+    struct stat info;
+    if (probe >= 0 && stat(requested.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return WriteInPlace(requested, bytes);
+        char resolved[PATH_MAX];
+        if (realpath(requested.c_str(), resolved) != nullptr)
+            path = resolved;
+    }
 
     std::string temporary;
     const int fd = CreateTemporary(path, temporary);
@@ -49,19 +96,7 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
         unlink(temporary.c_str());
         Fail(SafeFileError::Step::Write, error);
     };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            close(fd);
-            abandon(error);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
         const int error = errno;
         close(fd);
         abandon(error);
