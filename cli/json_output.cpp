@@ -1,0 +1,78 @@
+#include "json_output.h"
+
+#include <ostream>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const char* OutcomeName(StageStatus status) {
+    switch (status) {
+    case StageStatus::Incomplete:
+        return "incomplete";
+    case StageStatus::Rejected:
+        return "rejected";
+    case StageStatus::Accepted:
+        return "accepted";
+    case StageStatus::NoOperatingPoint:
+        return "no_operating_point";
+    case StageStatus::Solved:
+        return "solved";
+    }
+    return "error";
+}
+
+// The keys every stage shares: outcome, then field and text when rejected,
+// or message on error.
+template <class Outcome> ordered_json StageJson(const StageRun<Outcome>& stage) {
+    ordered_json j;
+    if (!stage.outcome) {
+        j["outcome"] = "error";
+        j["message"] = stage.error;
+        return j;
+    }
+    j["outcome"] = OutcomeName(stage.outcome->status);
+    if (stage.outcome->status == StageStatus::Rejected) {
+        j["field"] = stage.outcome->clamp.field;
+        j["text"] = stage.outcome->clamp.text;
+    }
+    return j;
+}
+
+ordered_json ApplyJson(const StageRun<ApplyOutcome>& stage) {
+    ordered_json j = StageJson(stage);
+    if (stage.outcome && stage.outcome->status == StageStatus::Accepted) {
+        const ApplyOutcome& a = *stage.outcome;
+        j["texts"] = {{"Label1", a.Label1}, {"Edit9", a.Edit9}, {"Label10", a.Label10}};
+    }
+    return j;
+}
+
+ordered_json CalculateJson(const StageRun<CalculateOutcome>& stage) {
+    ordered_json j = StageJson(stage);
+    if (stage.outcome && stage.outcome->status == StageStatus::Solved) {
+        const ResultTexts& t = stage.outcome->texts;
+        j["texts"] = {{"Label24", t.Label24}, {"Label27", t.Label27}, {"Label15", t.Label15},
+                      {"Label16", t.Label16}, {"Label17", t.Label17}, {"Label29", t.Label29},
+                      {"Label31", t.Label31}};
+    }
+    return j;
+}
+
+} // namespace
+
+ordered_json ToJson(const Run& run) {
+    ordered_json j;
+    j["apply"] = ApplyJson(run.apply);
+    if (run.calculate)
+        j["calculate"] = CalculateJson(*run.calculate);
+    // nlohmann writes the shortest digits that read back as the same double.
+    ordered_json record = ordered_json::object();
+    ForEachField(run.design, [&](const char* name, double value) { record[name] = value; });
+    j["record"] = std::move(record);
+    return j;
+}
+
+void PrintJson(const Run& run, std::ostream& out) {
+    out << ToJson(run).dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+}

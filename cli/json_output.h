@@ -1,0 +1,16 @@
+#pragma once
+
+#include "run.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iosfwd>
+
+// {"apply": {...}, "calculate": {...}, "record": {...}}, each stage with only
+// the keys its outcome has, and "calculate" only when Calculate ran. The
+// record keeps the declaration order of its fields.
+nlohmann::ordered_json ToJson(const Run& run);
+
+// The object, indented, on one stream; texts that are not UTF-8 (a field
+// text quoted in a message) are printed with replacement characters.
+void PrintJson(const Run& run, std::ostream& out);

@@ -1,0 +1,118 @@
+#include "plain_output.h"
+
+#include "calc/number_text.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The same banner the main window raises when a stage clamps a field.
+constexpr std::string_view OutOfRangeBanner = "Datas out of range / Значения выходят из диапазона";
+
+constexpr std::size_t CaptionWidth = 30;
+
+// "  caption:   value", the values in one column so a list of them scans easily.
+void Line(std::ostream& out, std::string_view caption, std::string_view value) {
+    // "C1 = C2 =" already ends in its sign, as in the results window.
+    std::string padded = "  " + std::string(caption) + (caption.ends_with('=') ? "" : ":");
+    if (padded.size() < CaptionWidth)
+        padded.resize(CaptionWidth, ' ');
+    else
+        padded += ' ';
+    out << padded << value << '\n';
+}
+
+std::string Named(const FieldName& f) {
+    return std::string(f.control) + " (" + std::string(f.option) + ")";
+}
+
+std::string RowText(const char* const* rows, int count, int row) {
+    return row >= 0 && row < count ? rows[row] : "(no row selected)";
+}
+
+void PrintRecommendations(const Run& run, const CliOptions& o, std::ostream& out) {
+    const ApplyOutcome& a = *run.apply.outcome;
+    out << "Amplifier\n";
+    // Purpose -1 takes the first row's coefficients, as in the window.
+    Line(out, "Purpose", RowText(PurposeRows, PurposeRowCount, o.fields.ComboBox1));
+    Line(out, "Signal", RowText(SignalKindRows, SignalKindRowCount, o.fields.ComboBox2));
+    out << "Recommendations\n";
+    Line(out, "Usource ref, V", a.Label1);
+    Line(out, "Suggested Usource real, V", a.Edit9);
+    Line(out, "Cf ref, uF", a.Label10);
+}
+
+// Grouped as the results window groups them.
+void PrintResults(const Run& run, std::ostream& out) {
+    const ResultTexts& t = run.calculate->outcome->texts;
+    out << "Power supply\n";
+    Line(out, "Usource real, V",
+         FloatToStr(run.design.UsourceReal) + (run.usourceSuggested ? " (suggested)" : ""));
+    Line(out, "Transformator", t.Label29);
+    Line(out, "C1 = C2 =", t.Label31);
+    out << "Diodes\n";
+    Line(out, "Umax, V", t.Label15);
+    Line(out, "Imax, A", t.Label16);
+    Line(out, "Imax pulse, A", t.Label17);
+    out << "Power amp\n";
+    Line(out, "Pmax pulse, W", t.Label24);
+    Line(out, "Pmax sin, W", t.Label27);
+}
+
+// Says why a stage stopped; returns false when it did not stop.
+template <class Outcome>
+bool PrintStop(const StageRun<Outcome>& stage, const Run& run, std::ostream& err) {
+    if (!stage.outcome) {
+        err << stage.error << '\n';
+        return true;
+    }
+    switch (stage.outcome->status) {
+    case StageStatus::Incomplete:
+        err << (run.emptyFields.size() == 1 ? "Incomplete: empty field: "
+                                            : "Incomplete: empty fields: ");
+        for (std::size_t i = 0; i < run.emptyFields.size(); ++i)
+            err << (i ? ", " : "") << Named(run.emptyFields[i]);
+        err << '\n';
+        return true;
+    case StageStatus::Rejected: {
+        const FieldClamp& c = stage.outcome->clamp;
+        err << OutOfRangeBanner << '\n'
+            << Named({c.field, OptionFor(c.field)})
+            << ": the value is out of range; the nearest accepted value is " << c.text << '\n';
+        return true;
+    }
+    case StageStatus::NoOperatingPoint:
+        err << "No operating point: the supply has no working point for this design, "
+               "so nothing was calculated\n";
+        return true;
+    case StageStatus::Accepted:
+    case StageStatus::Solved:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+void PrintPlain(const Run& run, const CliOptions& o, std::ostream& out, std::ostream& err) {
+    if (PrintStop(run.apply, run, err))
+        return;
+    PrintRecommendations(run, o, out);
+    if (!run.calculate) {
+        err << "Note: give --cf (and --usource for another voltage) to calculate the supply\n";
+        return;
+    }
+    const bool stopped = PrintStop(*run.calculate, run, err);
+    if (!stopped)
+        PrintResults(run, out);
+    if (o.reportPath) {
+        if (run.reportWritten)
+            out << "Report written to " << *o.reportPath << '\n';
+        else if (!run.reportError.empty())
+            err << run.reportError << '\n';
+        else
+            err << "The report was not written\n";
+    }
+}

@@ -1,0 +1,86 @@
+#include "run.h"
+
+#include "calc/errors.h"
+#include "calc/number_text.h"
+#include "report/report_writer.h"
+
+namespace {
+
+// The errors a press of a window button can end with; anything else is a
+// fault of the program and is left to main.
+template <class Outcome, class Stage> StageRun<Outcome> Guarded(Stage stage) {
+    StageRun<Outcome> run;
+    try {
+        run.outcome = stage();
+    } catch (const EConvertError& e) {
+        run.error = ErrorBoxText(e.what());
+    } catch (const EMathError& e) {
+        run.error = ErrorBoxText(e.what());
+    }
+    return run;
+}
+
+std::string SignalKindText(int row) {
+    return row >= 0 && row < SignalKindRowCount ? SignalKindRows[row] : "";
+}
+
+template <class Outcome> int StageExit(const StageRun<Outcome>& stage) {
+    if (!stage.outcome)
+        return 1;
+    switch (stage.outcome->status) {
+    case StageStatus::Incomplete:
+        return UsageExit;
+    case StageStatus::Rejected:
+        return 3;
+    case StageStatus::NoOperatingPoint:
+        return 4;
+    case StageStatus::Accepted:
+    case StageStatus::Solved:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+Run RunDesign(const CliOptions& options) {
+    SetDecimalSeparator(options.decimalSeparator);
+    Run run;
+    for (const FieldName& f : ApplyFieldNames)
+        if (ApplyFieldText(options.fields, f.control).empty())
+            run.emptyFields.push_back(f);
+
+    run.apply = Guarded<ApplyOutcome>([&] { return Apply(options.fields, run.design); });
+    // Like the window, Calculate is reachable only after an accepted Apply.
+    if (!run.apply.outcome || run.apply.outcome->status != StageStatus::Accepted || !options.cf)
+        return run;
+
+    run.usourceSuggested = !options.usource;
+    run.usourceText = options.usource.value_or(run.apply.outcome->Edit9);
+    if (run.usourceText.empty())
+        run.emptyFields.push_back({"Edit9", OptionFor("Edit9")});
+    if (options.cf->empty())
+        run.emptyFields.push_back({"Edit7", OptionFor("Edit7")});
+    run.calculate = Guarded<CalculateOutcome>(
+        [&] { return Calculate(run.usourceText, *options.cf, run.design); });
+
+    const bool solved =
+        run.calculate->outcome && run.calculate->outcome->status == StageStatus::Solved;
+    if (solved && options.reportPath) {
+        try {
+            WriteReport(run.design, SignalKindText(options.fields.ComboBox2), *options.reportPath);
+            run.reportWritten = true;
+        } catch (const EInOutError& e) {
+            run.reportError = ErrorBoxText(e.what());
+        }
+    }
+    return run;
+}
+
+int ExitCode(const Run& run) {
+    if (const int code = StageExit(run.apply); code != 0 || !run.calculate)
+        return code;
+    if (const int code = StageExit(*run.calculate); code != 0)
+        return code;
+    return run.reportError.empty() ? 0 : 1;
+}
