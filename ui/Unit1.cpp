@@ -1,0 +1,451 @@
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "calc/apply_stage.h"
+#include "calc/calculate_stage.h"
+#include "controls.h"
+#include "error_guard.h"
+#include "links.h"
+#include "look.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr QRect Form1Place{195, 107, 678, 540};
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QGroupBox* AddGroup(QWidget* parent, const char* name, const QRect& geometry, const char* caption) {
+    auto* group = new QGroupBox(Text(caption), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(geometry);
+    return group;
+}
+
+QLineEdit* AddField(QWidget* parent, const char* name, const QRect& geometry, const char* text) {
+    auto* field = new AutoSelectEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setGeometry(geometry);
+    field->setText(Text(text));
+    // Every character has to come as a key event, through the key filter;
+    // an input method would hand its text over past it.
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return field;
+}
+
+QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry,
+                   const char* const* rows, int rowCount) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(geometry);
+    // A drop-down list whose text part can be typed into; typing never adds
+    // a row and never completes to one.
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    // Leaving the text part would otherwise select a row whose text equals
+    // the typed one and report it as chosen; only the list chooses rows.
+    QObject::disconnect(list->lineEdit(), SIGNAL(editingFinished()), list, nullptr);
+    for (int row = 0; row < rowCount; ++row)
+        list->addItem(Text(rows[row]));
+    list->setCurrentIndex(0);
+    return list;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
+                       const char* caption, const QFont& font) {
+    auto* button = new QPushButton(Text(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setFont(font);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+void SetTextColour(QLabel& label, const QColor& colour) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
+// The character a key types, as the key filter sees it; empty for a key
+// that types nothing (arrows, Home, Delete, Shift+Insert...).
+QString TypedCharacter(const QKeyEvent& key) {
+    // X11 gives Delete the text DEL, but the key deletes; it types nothing.
+    if (key.text().isEmpty() || key.key() == Qt::Key_Delete)
+        return {};
+    // With Control, Alt or Meta held a key types a control character. X11
+    // sends Ctrl+V as "\x16", other sources (Qt Test among them) as "v" with
+    // the modifier: both become the same control character, never a digit.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString(QChar(key.text().front().unicode() & 0x1F));
+    return key.text();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    MakeFixedWindow(*this, Text("Power suply for power amplifier / Расчет блока питания УМЗЧ"),
+                    Form1Place);
+    CreateAmplifierGroup();
+    CreateSupplyGroup();
+    CreateWindowControls();
+    ChainTabOrder();
+    ConnectReactions();
+    Edit2->setFocus();
+}
+
+void TForm1::CreateAmplifierGroup() {
+    GroupBox1 = AddGroup(this, "GroupBox1", {24, 8, 625, 249}, "Amplifier / Усилитель");
+    GroupBox2 = AddGroup(GroupBox1, "GroupBox2", {16, 24, 585, 153},
+                         "Amplifier's propertyes / Свойства усилителя");
+
+    // Three columns of two fields, each with its English caption to the left
+    // and the Russian one below it; created in tab order.
+    struct Field {
+        QLineEdit** edit;
+        const char* name;
+        QRect place;
+        const char* initial;
+        const char* englishName;
+        QPoint englishPlace;
+        const char* english;
+        const char* russianName;
+        QPoint russianPlace;
+        const char* russian;
+    };
+    const Field fields[] = {
+        {&Edit2, "Edit2", {104, 40, 41, 21}, "", "Label2", {16, 40}, "Pout, W", "Label15",
+         {16, 56}, "Рвых, Вт"},
+        {&Edit3, "Edit3", {104, 104, 41, 21}, "", "Label3", {16, 104}, "N channels", "Label16",
+         {16, 120}, "Число каналов"},
+        {&Edit1, "Edit1", {280, 40, 41, 21}, "", "Label20", {192, 40}, "Z load, Ohm", "Label23",
+         {192, 56}, "Zнагр, Ом"},
+        {&Edit5, "Edit5", {280, 104, 41, 21}, "", "Label5", {192, 104}, "I0, mA", "Label21",
+         {192, 120}, "Ток покоя , мА"},
+        {&Edit4, "Edit4", {520, 40, 41, 21}, "4", "Label4", {360, 40}, "dUmin, V", "Label17",
+         {360, 56}, "Мин. падение напряжения, В"},
+        {&Edit6, "Edit6", {520, 104, 41, 21}, "0", "Label6", {368, 96}, "Ip, mA", "Label22",
+         {368, 112}, "Ток предусилителя, мА"},
+    };
+    for (const Field& field : fields) {
+        AddLabel(GroupBox2, field.englishName, field.englishPlace, Text(field.english));
+        AddLabel(GroupBox2, field.russianName, field.russianPlace, Text(field.russian));
+        *field.edit = AddField(GroupBox2, field.name, field.place, field.initial);
+    }
+
+    AddLabel(GroupBox1, "Label19", {40, 192}, Text("Purpose / Назначение"));
+    ComboBox1 = AddList(GroupBox1, "ComboBox1", {16, 208, 185, 21}, PurposeRows, PurposeRowCount);
+    AddLabel(GroupBox1, "Label24", {264, 192}, Text("Signal / Тип сигнала"));
+    ComboBox2 = AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows,
+                        SignalKindRowCount);
+    ComboBox2->setFont(CourierFont(11));
+    Button1 = AddButton(GroupBox1, "Button1", {472, 192, 129, 41}, "Apply / Применить",
+                        SansFont(11, true));
+    Button1->setEnabled(false);
+}
+
+void TForm1::CreateSupplyGroup() {
+    // Everything in this group is per arm of the bipolar supply, as the
+    // Russian half of the caption says.
+    GroupBox3 = AddGroup(
+        this, "GroupBox3", {24, 288, 481, 241},
+        "Power supply / Источник питания. ===  На одно плечо двухполярного источника");
+
+    QLabel* label48 =
+        AddLabel(GroupBox3, "Label48", {144, 32}, Text("Recommend / Рекомендуется"));
+    label48->setFont(SansFont(13));
+    SetTextColour(*label48, clNavy);
+    label48->adjustSize();
+
+    AddLabel(GroupBox3, "Label8", {16, 56}, Text("Usource ref, V"));
+    AddLabel(GroupBox3, "Label25", {16, 72}, Text("Uхолостого хода источн"));
+    Label1 = AddFixedLabel(GroupBox3, "Label1", {152, 64, 57, 17}, Text("0"));
+    AddLabel(GroupBox3, "Label13", {256, 56}, Text("Cf ref, uF"));
+    AddLabel(GroupBox3, "Label28", {256, 72}, Text("Сфильтра min, мкФ"));
+    Label10 = AddFixedLabel(GroupBox3, "Label10", {400, 64, 65, 17}, Text("0"));
+
+    QLabel* label18 = AddLabel(GroupBox3, "Label18", {120, 96},
+                               Text("Practical / Реально будет использовано"));
+    label18->setFont(SansFont(13));
+    SetTextColour(*label18, clPurple);
+    label18->adjustSize();
+
+    AddLabel(GroupBox3, "Label9", {16, 128}, Text("Usource real, V"));
+    AddLabel(GroupBox3, "Label26", {16, 144}, Text("Uисточн реальн"));
+    Edit9 = AddField(GroupBox3, "Edit9", {152, 128, 57, 21}, "");
+    AddLabel(GroupBox3, "Label27", {256, 128}, Text("Cf real, uF"));
+    AddLabel(GroupBox3, "Label7", {256, 144}, Text("Cфильтра реальн, мкФ"));
+    Edit7 = AddField(GroupBox3, "Edit7", {400, 128, 65, 21}, "");
+
+    Button2 = AddButton(GroupBox3, "Button2", {112, 184, 241, 41}, "Calculate / Вычислить",
+                        SansFont(16, true));
+    Button2->setEnabled(false);
+}
+
+void TForm1::CreateWindowControls() {
+    Label47 = AddFixedLabel(this, "Label47", {24, 256, 625, 25},
+                            Text("Datas out of range / Значения выходят из диапазона"));
+    Label47->setAlignment(Qt::AlignCenter);
+    Label47->setFont(SansFont(16, true));
+    Label47->setAutoFillBackground(true);
+    QPalette banner = Label47->palette();
+    banner.setColor(QPalette::Window, clRed);
+    banner.setColor(QPalette::WindowText, clYellow);
+    Label47->setPalette(banner);
+    Label47->hide();
+
+    Label14 = new ClickLabel(this);
+    Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setTextFormat(Qt::PlainText);
+    QFont link = font();
+    link.setUnderline(true);
+    Label14->setFont(link);
+    SetTextColour(*Label14, clBlue);
+    // The address is the caption; a long one (the path of the shipped page)
+    // is shortened at its start to what fits before the window's edge.
+    const QString address = AddressCaption(HomePageAddress());
+    const int room = width() - 536 - 4;
+    const QString caption = QFontMetrics(link).elidedText(address, Qt::ElideLeft, room);
+    Label14->setText(caption);
+    if (caption != address)
+        Label14->setToolTip(address);
+    Label14->move(536, 304);
+    Label14->adjustSize();
+
+    Button4 = AddButton(this, "Button4", {520, 352, 137, 65}, "Help", SansFont(16, true));
+    Button3 = AddButton(this, "Button3", {520, 456, 137, 65}, "Exit", SansFont(24));
+}
+
+void TForm1::ChainTabOrder() {
+    // Down each column of amplifier fields in turn, the lists, Apply, the
+    // supply fields, Calculate, then Exit before Help.
+    QWidget* const chain[] = {Edit2,     Edit3,   Edit1, Edit5, Edit4,   Edit6,   ComboBox1,
+                              ComboBox2, Button1, Edit9, Edit7, Button2, Button3, Button4};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm1::ConnectReactions() {
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
+    connect(Label14, &ClickLabel::clicked, this, [this] { Guarded([this] { Label14Click(); }); });
+
+    // Every change of the text, typed, pasted or written by a clamp.
+    for (QLineEdit* field : AmplifierFields())
+        connect(field, &QLineEdit::textChanged, this,
+                [this] { Guarded([this] { EditChange(); }); });
+
+    for (QComboBox* list : {ComboBox1, ComboBox2}) {
+        // A row chosen from the list, by mouse or keyboard; typing is not choosing.
+        connect(list, &QComboBox::activated, this,
+                [this] { Guarded([this] { ComboBoxSelect(); }); });
+        connect(list->lineEdit(), &QLineEdit::textEdited, this,
+                [list] { Guarded([list] { ForgetSelectedRow(*list); }); });
+    }
+
+    for (QLineEdit* field : NumericFields())
+        field->installEventFilter(this);
+}
+
+void TForm1::SetResultsWindow(TForm2& form2) {
+    Form2 = &form2;
+}
+
+void TForm1::SetHelpWindow(TForm3& form3) {
+    Form3 = &form3;
+}
+
+QString TForm1::SelectedSignalKind() const {
+    const int row = ComboBox2->currentIndex();
+    return row < 0 ? QString() : ComboBox2->itemText(row);
+}
+
+std::array<QLineEdit*, 6> TForm1::AmplifierFields() const {
+    return {Edit2, Edit3, Edit1, Edit5, Edit4, Edit6};
+}
+
+std::array<QLineEdit*, 8> TForm1::NumericFields() const {
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit9};
+}
+
+QLineEdit* TForm1::NumericField(const QObject* object) const {
+    for (QLineEdit* field : NumericFields())
+        if (field == object)
+            return field;
+    return nullptr;
+}
+
+QLineEdit& TForm1::NumericField(const std::string& name) const {
+    for (QLineEdit* field : NumericFields())
+        if (field->objectName().toStdString() == name)
+            return *field;
+    throw std::logic_error("No field " + name);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* field = event->type() == QEvent::KeyPress ? NumericField(watched) : nullptr;
+    if (!field)
+        return QWidget::eventFilter(watched, event);
+
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Tab moves the focus on; it never reaches the field.
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        return false;
+
+    // One event is both the key going down and the character it types.
+    bool dropped = false;
+    Guarded([&] {
+        EditKeyDown(*field, key.key());
+        const QString typed = TypedCharacter(key);
+        if (!typed.isEmpty())
+            dropped = !EditKeyPress(typed);
+    });
+    return dropped;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program, whichever windows are open.
+    event->accept();
+    Guarded([] { QCoreApplication::exit(0); });
+}
+
+void TForm1::EditKeyDown(QLineEdit& field, int key) {
+    LastKeyWasBackspace = key == Qt::Key_Backspace;
+    // Any key clears the yellow mark of a clamped field, even one the
+    // filter then drops: the user has started to correct it.
+    SetFieldColour(field, WindowColour());
+}
+
+bool TForm1::EditKeyPress(const QString& typed) const {
+    // Only digits and Backspace get through, so every value is typed as a
+    // whole number. The character of Backspace is let through by the flag
+    // its own key-down set.
+    if (LastKeyWasBackspace)
+        return true;
+    return typed.size() == 1 && typed.front() >= u'0' && typed.front() <= u'9';
+}
+
+void TForm1::EditChange() {
+    // Calculate always goes; Apply is available exactly when none of the
+    // six amplifier fields is empty.
+    Button2->setEnabled(false);
+    const auto fields = AmplifierFields();
+    const bool anyEmpty =
+        std::any_of(fields.begin(), fields.end(), [](QLineEdit* f) { return f->text().isEmpty(); });
+    Button1->setEnabled(!anyEmpty);
+}
+
+void TForm1::ComboBoxSelect() {
+    // The fields are not looked at: Apply may come with an empty field, and
+    // then ends without effect.
+    if (ComboBox1->currentIndex() >= 0 && ComboBox2->currentIndex() >= 0)
+        Button1->setEnabled(true);
+    Button2->setEnabled(false);
+}
+
+void TForm1::ForgetSelectedRow(QComboBox& list) {
+    if (list.currentIndex() < 0)
+        return;
+    QLineEdit* text = list.lineEdit();
+    const QString typed = text->text();
+    const int cursor = text->cursorPosition();
+    // Leaving the row empties the text part; the typed text is put back.
+    list.setCurrentIndex(-1);
+    text->setText(typed);
+    text->setCursorPosition(cursor);
+}
+
+void TForm1::Button1Click() {
+    Label47->hide();
+    for (QLineEdit* field : AmplifierFields())
+        SetFieldColour(*field, WindowColour());
+
+    ApplyFields fields;
+    fields.Edit2 = Edit2->text().toStdString();
+    fields.Edit3 = Edit3->text().toStdString();
+    fields.Edit1 = Edit1->text().toStdString();
+    fields.Edit5 = Edit5->text().toStdString();
+    fields.Edit4 = Edit4->text().toStdString();
+    fields.Edit6 = Edit6->text().toStdString();
+    fields.ComboBox1 = ComboBox1->currentIndex();
+    fields.ComboBox2 = ComboBox2->currentIndex();
+
+    const ApplyOutcome outcome = Apply(fields, design_);
+    switch (outcome.status) {
+    case StageStatus::Rejected:
+        PresentClamp(outcome.clamp);
+        break;
+    case StageStatus::Accepted:
+        Label1->setText(QString::fromStdString(outcome.Label1));
+        Edit9->setText(QString::fromStdString(outcome.Edit9));
+        Label10->setText(QString::fromStdString(outcome.Label10));
+        Button2->setEnabled(true);
+        Edit9->setFocus();
+        break;
+    default: // Incomplete: silent, the focus stays on Apply
+        break;
+    }
+}
+
+void TForm1::Button2Click() {
+    Label47->hide();
+    SetFieldColour(*Edit7, WindowColour());
+    SetFieldColour(*Edit9, WindowColour());
+
+    const CalculateOutcome outcome =
+        Calculate(Edit9->text().toStdString(), Edit7->text().toStdString(), design_);
+    switch (outcome.status) {
+    case StageStatus::Rejected:
+        // Edit9 and Edit7 have no change reaction: Calculate stays available.
+        PresentClamp(outcome.clamp);
+        break;
+    case StageStatus::Solved:
+        Form2->ShowResults(outcome.texts);
+        break;
+    default: // Incomplete, or no operating point: silent
+        break;
+    }
+}
+
+void TForm1::PresentClamp(const FieldClamp& clamp) {
+    Label47->show();
+    QLineEdit& field = NumericField(clamp.field);
+    field.setText(QString::fromStdString(clamp.text)); // runs its change reaction, if any
+    SetFieldColour(field, clYellow);
+    field.setFocus();
+}
+
+void TForm1::Button3Click() {
+    // Ends the program at once: no question, nothing saved.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::Button4Click() {
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
+
+void TForm1::Label14Click() {
+    OpenAddress(HomePageAddress());
+}

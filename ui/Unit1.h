@@ -1,0 +1,109 @@
+#pragma once
+
+#include "calc/outcome.h"
+#include "calc/supply_design.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class ClickLabel;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TForm2;
+class TForm3;
+
+// The main window. The user describes the amplifier, presses Apply for the
+// recommendations, types the source voltage and capacitance to be used and
+// presses Calculate, which opens the results window. The window owns the
+// one design record of the run; the two stages compute, the window only
+// presents their outcomes.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The windows that Calculate and Help show. They are created after this
+    // one, which is shown first.
+    void SetResultsWindow(TForm2& form2);
+    void SetHelpWindow(TForm3& form3);
+
+    const TSupplyDesign& Design() const { return design_; }
+
+    // The text of the row selected in the signal-kind list; empty when its
+    // text was typed over, which leaves no row selected.
+    QString SelectedSignalKind() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateAmplifierGroup();
+    void CreateSupplyGroup();
+    void CreateWindowControls();
+    void ChainTabOrder();
+    void ConnectReactions();
+
+    // Reactions, under the names of the design. Shared bodies serve the
+    // handlers that the design lists as identical.
+    void Button1Click(); // Apply
+    void Button2Click(); // Calculate
+    void Button3Click(); // Exit
+    void Button4Click(); // Help
+    void Label14Click(); // the makers' home page
+    void EditChange();     // Edit1Change .. Edit6Change
+    void ComboBoxSelect(); // ComboBox1Select, ComboBox2Select
+    // Edit1KeyDown .. Edit7KeyDown, Edit9KeyDown
+    void EditKeyDown(QLineEdit& field, int key);
+    // Edit1KeyPress .. Edit7KeyPress, Edit9KeyPress: whether the typed
+    // character reaches the field.
+    bool EditKeyPress(const QString& typed) const;
+
+    // Typing over a list's text leaves it with no selected row.
+    static void ForgetSelectedRow(QComboBox& list);
+
+    void PresentClamp(const FieldClamp& clamp);
+    QLineEdit* NumericField(const QObject* object) const;
+    QLineEdit& NumericField(const std::string& name) const;
+
+    TSupplyDesign design_{};
+    // True when the last key that went down in any of the eight numeric
+    // fields was Backspace.
+    bool LastKeyWasBackspace = false;
+
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QLineEdit* Edit7 = nullptr;
+    QLineEdit* Edit9 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label47 = nullptr;
+    ClickLabel* Label14 = nullptr;
+
+    // The six amplifier fields in the order of the tab chain and of Apply's checks.
+    std::array<QLineEdit*, 6> AmplifierFields() const;
+    // All eight numeric fields.
+    std::array<QLineEdit*, 8> NumericFields() const;
+};

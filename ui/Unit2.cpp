@@ -1,0 +1,125 @@
+#include "Unit2.h"
+
+#include "Unit1.h"
+#include "calc/result_texts.h"
+#include "error_guard.h"
+#include "look.h"
+#include "report/report_writer.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace {
+
+constexpr QRect Form2Place{350, 168, 575, 470};
+constexpr QSize CircuitSize{279, 176};
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QGroupBox* AddGroup(QWidget* parent, const char* name, const QRect& geometry, const char* caption) {
+    auto* group = new QGroupBox(Text(caption), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(geometry);
+    return group;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
+                       const char* caption) {
+    auto* button = new QPushButton(Text(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setFont(SansFont(19));
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+TForm2::TForm2(const TForm1& form1, QWidget* parent) : QWidget(parent), Form1(form1) {
+    setObjectName(QStringLiteral("Form2"));
+    MakeFixedWindow(*this, Text("Results / Результаты"), Form2Place);
+
+    // Some captions mix look-alike Latin and Cyrillic letters; they stand
+    // here as the original stores them.
+    QGroupBox* groupBox1 = AddGroup(this, "GroupBox1", {16, 8, 297, 449}, "Power supply / Блок питания");
+    Image1 = new QLabel(groupBox1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(QRect(QPoint(8, 24), CircuitSize));
+    AddLabel(groupBox1, "Label6", {24, 216}, Text("Transformator:"));
+    Label29 = AddFixedLabel(groupBox1, "Label29", {104, 216, 185, 13}, Text("-"));
+    AddLabel(groupBox1, "Label8", {24, 248}, Text("C1 = C2 ="));
+    Label31 = AddFixedLabel(groupBox1, "Label31", {104, 248, 185, 13}, Text("-"));
+
+    QGroupBox* groupBox3 =
+        AddGroup(groupBox1, "GroupBox3", {16, 288, 257, 145}, "Diodes / Параметры диодов");
+    AddLabel(groupBox3, "Label10", {8, 32}, Text("Umax, V"));
+    Label15 = AddFixedLabel(groupBox3, "Label15", {120, 32, 73, 17}, Text("0"));
+    AddLabel(groupBox3, "Label11", {8, 72}, Text("Imax, А"));
+    Label16 = AddFixedLabel(groupBox3, "Label16", {120, 72, 65, 17}, Text("0"));
+    AddLabel(groupBox3, "Label13", {8, 104}, Text("Iмах imp, А"));
+    AddLabel(groupBox3, "Label14", {8, 120}, Text("Imax импульсн, А"));
+    Label17 = AddFixedLabel(groupBox3, "Label17", {120, 112, 65, 17}, Text("0"));
+
+    QGroupBox* groupBox5 = AddGroup(this, "GroupBox5", {336, 48, 217, 177}, "Power amp / Усилитель");
+    AddLabel(groupBox5, "Label22", {24, 56}, Text("Pmax pulse, W"));
+    AddLabel(groupBox5, "Label23", {24, 72}, Text("Рмакс импульсн, Вт"));
+    Label24 = AddFixedLabel(groupBox5, "Label24", {144, 64, 57, 17}, Text("0"));
+    AddLabel(groupBox5, "Label25", {24, 112}, Text("Pmax sin, W"));
+    AddLabel(groupBox5, "Label26", {24, 128}, Text("Р макс sin, Вт"));
+    Label27 = AddFixedLabel(groupBox5, "Label27", {144, 120, 65, 17}, Text("0"));
+
+    Button2 = AddButton(this, "Button2", {336, 328, 217, 33}, "Save");
+    Button1 = AddButton(this, "Button1", {336, 408, 217, 49}, "Close");
+    // The group boxes take no focus, so the keyboard order is Close, Save.
+    setTabOrder(Button1, Button2);
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+}
+
+void TForm2::ShowResults(const ResultTexts& texts) {
+    show();
+    raise();
+    activateWindow();
+    Label24->setText(QString::fromStdString(texts.Label24));
+    Label27->setText(QString::fromStdString(texts.Label27));
+    Label15->setText(QString::fromStdString(texts.Label15));
+    Label16->setText(QString::fromStdString(texts.Label16));
+    Label17->setText(QString::fromStdString(texts.Label17));
+    Label29->setText(QString::fromStdString(texts.Label29));
+    Label31->setText(QString::fromStdString(texts.Label31));
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    // Drawn when first needed, so that start-up does not wait for it.
+    if (Image1->pixmap().isNull())
+        DrawCircuit();
+    QWidget::showEvent(event);
+}
+
+void TForm2::DrawCircuit() {
+    QSvgRenderer circuit(QStringLiteral(":/circuit.svg"));
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(CircuitSize * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    circuit.render(&painter, QRectF(QPointF(0, 0), QSizeF(CircuitSize)));
+    painter.end();
+    Image1->setPixmap(picture);
+}
+
+void TForm2::Button1Click() {
+    hide();
+}
+
+void TForm2::Button2Click() {
+    WriteReport(Form1.Design(), Form1.SelectedSignalKind().toStdString());
+}

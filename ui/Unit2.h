@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+struct ResultTexts;
+class QLabel;
+class QPushButton;
+class TForm1;
+
+// The results window: the circuit picture, the transformer, capacitor and
+// diode ratings and the amplifier's output powers of the last solved
+// Calculate. "Close" and the close box hide it; "Save" writes the report.
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The main window supplies the design record and the signal-kind text
+    // that the report needs.
+    explicit TForm2(const TForm1& form1, QWidget* parent = nullptr);
+
+    // Shows the window in front of the others, then writes the seven texts
+    // in the order Label24, Label27, Label15, Label16, Label17, Label29, Label31.
+    void ShowResults(const ResultTexts& texts);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Button1Click(); // Close
+    void Button2Click(); // Save
+
+    void DrawCircuit();
+
+    const TForm1& Form1;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLabel* Label29 = nullptr;
+    QLabel* Label31 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+};

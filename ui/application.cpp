@@ -1,0 +1,57 @@
+#include "application.h"
+
+#include "calc/number_text.h"
+#include "error_guard.h"
+#include "look.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QLocale>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    ReadDecimalSeparator();
+    setWindowIcon(ProgramIcon());
+    // The main window alone decides when the program ends: closing it ends
+    // the program even while the other windows are open, and closing those
+    // only hides them.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+bool TApplication::event(QEvent* event) {
+    // Linux announces no change of the regional settings by itself; the
+    // event still comes where the platform sends it (and from tests).
+    if (event->type() == QEvent::LocaleChange)
+        Guarded(ReadDecimalSeparator);
+    return QApplication::event(event);
+}
+
+QString ApplicationTitleOf(const QString& programFileName) {
+    QString title = programFileName.section(QLatin1Char('.'), 0, 0);
+    if (title.size() > 1)
+        title = title.left(1) + title.mid(1).toLower();
+    return title;
+}
+
+QString ApplicationTitle() {
+    return ApplicationTitleOf(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+char DecimalSeparatorOf(const QLocale& locale) {
+    const QString point = locale.decimalPoint();
+    if (point.size() == 1 && point.front().unicode() > u' ' && point.front().unicode() < 0x7F)
+        return static_cast<char>(point.front().unicode());
+    return '.';
+}
+
+void ReadDecimalSeparator() {
+    SetDecimalSeparator(DecimalSeparatorOf(QLocale::system()));
+}

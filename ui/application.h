@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+class QLocale;
+
+// The application object. It reads the decimal separator from the user's
+// regional settings at start-up and again whenever the system announces a
+// change, carries the program icon, and is the outer net of the error guard.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    // The outer net: an error that escaped a reaction's own guard is shown
+    // in the error box like any other.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// The application title: the program file's name without its folder, cut
+// before its first "." (not its last), with every character after the
+// first in lower case; the first keeps its case. "CALC.EXE" gives "Calc".
+QString ApplicationTitleOf(const QString& programFileName);
+
+// The title of the running program, the caption of every error box.
+QString ApplicationTitle();
+
+// The decimal separator of a locale as one character: "." when the locale
+// gives none that is a single printable ASCII character.
+char DecimalSeparatorOf(const QLocale& locale);
+
+// Hands the separator of the system's regional settings to the number texts.
+void ReadDecimalSeparator();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The one way a failure reaches the user. Every reaction of the program to
+// an event runs inside Guarded: an error ends the reaction where it was
+// raised, whatever it did before stays done, and the error box shows the
+// message. No reaction catches an error itself.
+//
+// The guard has to sit inside our own code: Qt on Debian is built without
+// exceptions, so an exception must never unwind through Qt's frames (a
+// button's signal emission, an event dispatch), whose clean-ups would be
+// skipped.
+
+// Shows the error box for a message: a modal critical box over the whole
+// program with the message (and the closing full stop), the application
+// title as caption and one OK button. The window that was active and the
+// control that had the focus get them back afterwards.
+void ShowErrorBox(const QString& message);
+
+template <class Reaction> void Guarded(Reaction&& reaction) {
+    try {
+        reaction();
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+// What actually puts the box on the screen, given its caption and text.
+// Replaceable so that tests can capture the box instead of waiting on it.
+using ErrorBoxPresenter = std::function<void(const QString& caption, const QString& text)>;
+void SetErrorBoxPresenter(ErrorBoxPresenter presenter);

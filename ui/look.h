@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// The look the three windows share: their fonts, colours and icons, and the
+// fixed, absolutely placed layout of the original 96-dpi design.
+
+// "MS Sans Serif" where it exists, otherwise a sans-serif font with Cyrillic
+// letters that is about as narrow, at the given height in pixels.
+QFont SansFont(int pixelSize, bool bold = false);
+
+// "Courier" where it exists, otherwise another fixed-pitch font with
+// Cyrillic letters, so that the padded rows of a list line up.
+QFont CourierFont(int pixelSize);
+
+// The window colours of the design, by their original names.
+inline const QColor clRed{0xFF, 0x00, 0x00};
+inline const QColor clYellow{0xFF, 0xFF, 0x00};
+inline const QColor clBlue{0x00, 0x00, 0xFF};
+inline const QColor clNavy{0x00, 0x00, 0x80};
+inline const QColor clPurple{0x80, 0x00, 0x80};
+
+// The background of an edit field: the window colour, or yellow for a
+// field whose value was replaced by the bound it broke.
+QColor WindowColour();
+void SetFieldColour(QLineEdit& field, const QColor& colour);
+
+// Each window's own 16 x 16 icon (with the 32 x 32 program icon beside it for
+// the desktop's task switcher), and the program's 32 x 32 icon.
+QIcon WindowIcon();
+QIcon ProgramIcon();
+
+// A top-level window of fixed client size at a fixed place on the screen,
+// with a title bar that has a close box only.
+void MakeFixedWindow(QWidget& window, const QString& caption, const QRect& placeAndClientSize);
+
+// A label that takes the size of its text, as the design's auto-sized labels do.
+QLabel* AddLabel(QWidget* parent, const char* name, QPoint place, const QString& text);
+
+// A label of fixed size: a longer text is cut off at the right edge, not wrapped.
+QLabel* AddFixedLabel(QWidget* parent, const char* name, const QRect& geometry,
+                      const QString& text);

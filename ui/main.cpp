@@ -1,0 +1,19 @@
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "application.h"
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+
+    // The main window first, shown at once with the focus on its first
+    // field; the results and help windows hidden until asked for.
+    TForm1 Form1;
+    Form1.show();
+    TForm2 Form2(Form1);
+    TForm3 Form3;
+    Form1.SetResultsWindow(Form2);
+    Form1.SetHelpWindow(Form3);
+
+    return application.exec();
+}
