@@ -1,0 +1,477 @@
+// Runs the built ampsupply-cli and checks what a user or a script sees: the
+// exit status, the window's texts in the output, the JSON object and the
+// report file. The numbers themselves are the core's business.
+
+#include "calc/apply_stage.h"
+#include "calc/calculate_stage.h"
+#include "calc/supply_design.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Args = std::vector<std::string>;
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const Args Example1 = {"--pout", "100", "--channels", "2",     "--zload", "4",
+                       "--i0",   "100", "--usource", "35", "--cf",    "10000"};
+const Args Example2 = {"--pout",    "200",       "--channels", "1",      "--zload",
+                       "4",         "--i0",      "100",        "--purpose", "subwoofer",
+                       "--signal",  "cinema",    "--usource",  "50",     "--cf",
+                       "10000"};
+
+const Args Amp1 = {"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100"};
+
+Args With(Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// Each test gets its own folder for the captured output and any report.
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ampsupply-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // "{dir}" in an argument stands for the test's folder.
+    CliResult Run(Args args) const {
+        for (std::string& a : args)
+            if (const auto at = a.find("{dir}"); at != std::string::npos)
+                a.replace(at, 5, dir_.string());
+        args.insert(args.begin(), AMPSUPPLY_CLI_PATH);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const std::string outPath = (dir_ / "stdout").string();
+        const std::string errPath = (dir_ / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        CliResult r;
+        if (spawned != 0)
+            return r;
+        int wstatus = 0;
+        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+            r.status = WEXITSTATUS(wstatus);
+        r.out = ReadFile(outPath);
+        r.err = ReadFile(errPath);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+// True when some line of text names the caption and ends with the value, so
+// "Transformator: 2 x 26.5 V ..." is found whatever the padding between.
+bool HasLine(const std::string& text, const std::string& caption, const std::string& value) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(caption) != std::string::npos && line.ends_with(" " + value))
+            return true;
+    return false;
+}
+
+// ---- Plain output and exit status ----
+
+struct PlainCase {
+    const char* name;
+    Args args;
+    int status;
+    std::vector<std::pair<std::string, std::string>> lines; // caption, value on stdout
+    std::vector<std::string> errHas;                        // pieces of stderr
+    std::vector<std::string> outLacks;                      // must not be on stdout
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
+
+class PlainOutput : public Cli, public ::testing::WithParamInterface<PlainCase> {};
+
+TEST_P(PlainOutput, ExitStatusAndTexts) {
+    const PlainCase& c = GetParam();
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const auto& [caption, value] : c.lines)
+        EXPECT_TRUE(HasLine(r.out, caption, value)) << caption << " " << value << "\n" << r.out;
+    for (const std::string& piece : c.errHas)
+        EXPECT_NE(r.err.find(piece), std::string::npos) << piece << "\n" << r.err;
+    for (const std::string& piece : c.outLacks)
+        EXPECT_EQ(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+    if (c.status == 0) {
+        EXPECT_TRUE(r.err.empty() || r.err.starts_with("Note:")) << r.err;
+    }
+}
+
+const std::vector<std::pair<std::string, std::string>> Example1Lines = {
+    {"Usource ref, V", "46"},
+    {"Suggested Usource real, V", "47"},
+    {"Cf ref, uF", "25710"},
+    {"Usource real, V", "35"},
+    {"Pmax pulse, W", "2 x 182"},
+    {"Pmax sin, W", "2 x 50"},
+    {"Umax, V", "52"},
+    {"Imax, A", "6"},
+    {"Imax pulse, A", "33"},
+    {"Transformator", "2 x 26.5 V   1.2 A     63  VA (W)"},
+    {"C1 = C2 =", "10000 uF   x  50 V"},
+};
+
+const std::string Banner = "Datas out of range / Значения выходят из диапазона";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainOutput,
+    ::testing::Values(
+        PlainCase{"Example1", Example1, 0, Example1Lines, {}, {}},
+        PlainCase{"Example2",
+                  Example2,
+                  0,
+                  {{"Purpose", "Subwoofer / Сабвуфер"},
+                   {"Signal", "Home Cinema  (PF=18 dB)"},
+                   {"Pmax pulse, W", "1 x 394"},
+                   {"Pmax sin, W", "1 x 110"},
+                   {"Umax, V", "72"},
+                   {"Imax, A", "5"},
+                   {"Imax pulse, A", "50"},
+                   {"Transformator", "2 x 37 V   0.9 A     71  VA (W)"},
+                   {"C1 = C2 =", "10000 uF   x  63 V"}},
+                  {},
+                  {}},
+        // Without --usource the suggested voltage is used; the texts go
+        // through the same parse as the window, leading blanks included.
+        PlainCase{"SuggestedVoltage",
+                  {"--pout", " 100", "--channels", "2", "--zload", "4 ", "--i0", "100", "--cf",
+                   "10000"},
+                  0,
+                  {{"Usource real, V", "47 (suggested)"}},
+                  {},
+                  {}},
+        PlainCase{"ApplyOnly",
+                  {"--pout", " 25", "--channels", "1", "--zload", "4", "--i0", "50", "--dumin",
+                   "2"},
+                  0,
+                  {{"Usource ref, V", "23"}, {"Suggested Usource real, V", "23"},
+                   {"Cf ref, uF", "5894"}},
+                  {},
+                  {"Power supply", "Transformator"}},
+        PlainCase{"CommaSeparatorApply",
+                  {"--decimal-separator", ",", "--pout", "100,0", "--channels", "2", "--zload",
+                   "4", "--i0", "100", "--dumin", "5"},
+                  0,
+                  {{"Usource ref, V", "47,5"}},
+                  {},
+                  {}},
+        PlainCase{"CommaSeparatorCalculate",
+                  {"--decimal-separator", ",", "--pout", "100", "--channels", "2", "--zload",
+                   "4", "--i0", "100", "--usource", "35,0", "--cf", "10000"},
+                  0,
+                  {{"Transformator", "2 x 26,5 V   1,2 A     63  VA (W)"}},
+                  {},
+                  {}},
+        PlainCase{"PointUnderCommaSeparator",
+                  {"--decimal-separator", ",", "--pout", "25.5", "--channels", "1", "--zload",
+                   "4", "--i0", "50"},
+                  1,
+                  {},
+                  {"'25.5' is not a valid floating point value."},
+                  {}},
+        PlainCase{"MissingLoad",
+                  {"--pout", "100", "--channels", "2", "--i0", "100"},
+                  2,
+                  {},
+                  {"Incomplete", "Edit1 (--zload)"},
+                  {"Recommendations"}},
+        PlainCase{"NothingGiven",
+                  {},
+                  2,
+                  {},
+                  {"Edit2 (--pout), Edit3 (--channels), Edit1 (--zload), Edit5 (--i0)"},
+                  {}},
+        PlainCase{"EmptyCapacitance",
+                  With(Amp1, {"--cf", ""}),
+                  2,
+                  {{"Cf ref, uF", "25710"}},
+                  {"Edit7 (--cf)"},
+                  {"Power supply"}},
+        PlainCase{"PowerAboveRange",
+                  {"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"},
+                  3,
+                  {},
+                  {Banner, "Edit2 (--pout)", "out of range", "500"},
+                  {"Recommendations"}},
+        PlainCase{"VoltageAboveRange",
+                  With(Amp1, {"--usource", "120.01", "--cf", "10000"}),
+                  3,
+                  {{"Cf ref, uF", "25710"}},
+                  {Banner, "Edit9 (--usource)", "out of range", "120"},
+                  {"Power supply"}},
+        PlainCase{"NoOperatingPoint",
+                  {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0",
+                   "100", "--usource", "10", "--cf", "10000"},
+                  4,
+                  {{"Usource ref, V", "14"}},
+                  {"No operating point"},
+                  {"Power supply"}},
+        PlainCase{"NotANumber",
+                  {"--pout", "abc", "--channels", "2", "--zload", "4", "--i0", "100"},
+                  1,
+                  {},
+                  {"'abc' is not a valid floating point value.\n"},
+                  {"Recommendations"}},
+        PlainCase{"ChannelsNotAnInteger",
+                  {"--pout", "100", "--channels", "2.0", "--zload", "4", "--i0", "100"},
+                  1,
+                  {},
+                  {"'2.0' is not a valid integer value.\n"},
+                  {}},
+        // No signal row and no earlier Apply: the peak factor is still 0.
+        PlainCase{"NoSignalRow",
+                  {"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100",
+                   "--signal=-1"},
+                  1,
+                  {},
+                  {"Floating point division by zero.\n"},
+                  {}},
+        PlainCase{"ReportIntoMissingFolder",
+                  With(Example1, {"--report", "{dir}/missing/r.txt"}),
+                  1,
+                  {{"Pmax pulse, W", "2 x 182"}},
+                  {"File not found.\n"},
+                  {"Report written"}},
+        PlainCase{"ReportWithoutCalculation",
+                  {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0",
+                   "100", "--usource", "10", "--cf", "10000", "--report", "{dir}/r.txt"},
+                  4,
+                  {},
+                  {"The report was not written"},
+                  {"Report written"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Usage ----
+
+struct UsageCase {
+    const char* name;
+    Args args;
+    std::string errHas;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class Usage : public Cli, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(Usage, RefusedWithExitTwo) {
+    const UsageCase& c = GetParam();
+    const CliResult r = Run(With(Example1, c.args));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Usage,
+    ::testing::Values(UsageCase{"UnknownSignal", {"--signal", "nope"}, "--signal"},
+                      UsageCase{"SignalRowOutOfList", {"--signal", "8"}, "--signal"},
+                      UsageCase{"UnknownPurpose", {"--purpose", "2"}, "--purpose"},
+                      UsageCase{"LongSeparator", {"--decimal-separator", ".."}, "separator"},
+                      UsageCase{"DigitSeparator", {"--decimal-separator", "5"}, "separator"},
+                      UsageCase{"MistypedOption", {"--zlaod", "4"}, "Did you mean --zload?"},
+                      UsageCase{"StrayWord", {"100"}, "100"},
+                      // A field given twice is a mistake, not an override.
+                      UsageCase{"FieldTwice", {"--pout", "200"}, "--pout"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, ReportNeedsCapacitance) {
+    const CliResult r =
+        Run({"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100", "--report",
+             "{dir}/r.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--report"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
+}
+
+TEST_F(Cli, NamesAndSignalRowsIgnoreCase) {
+    const Args amp = {"--pout", "200", "--channels", "1", "--zload", "4", "--i0", "100", "--cf",
+                      "10000", "--json"};
+    const CliResult byName = Run(With(amp, {"--purpose", "SubWoofer", "--signal", "Cinema"}));
+    const CliResult byRow = Run(With(amp, {"--purpose", "1", "--signal", "7"}));
+    EXPECT_EQ(byName.status, 0);
+    EXPECT_EQ(byName.out, byRow.out);
+}
+
+TEST_F(Cli, VersionAndHelp) {
+    const CliResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("ampsupply-cli ") + AMPSUPPLY_VERSION + "\n");
+
+    const CliResult help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--pout", "--channels", "--zload", "--i0", "--dumin", "--ip",
+                               "--purpose", "--signal", "--usource", "--cf", "--report",
+                               "--json", "--decimal-separator", "--version", "Exit status"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// ---- Report ----
+
+TEST_F(Cli, ReportOfExample1) {
+    const CliResult r = Run(With(Example1, {"--report", "{dir}/r.txt"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Report written to"), std::string::npos);
+
+    const std::string bytes = ReadFile(dir_ / "r.txt");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(start, bytes.size()) << "text after the last CR LF";
+    ASSERT_EQ(lines.size(), 37u);
+    EXPECT_TRUE(lines[22].ends_with("2 x 26.5 V  1.2 A   63 VA (W)")) << lines[22];
+}
+
+// ---- JSON ----
+
+// Apply and Calculate run in this process on the same texts must leave the
+// record the CLI printed, field for field and bit for bit.
+TEST_F(Cli, JsonOfExample1) {
+    const CliResult r = Run(With(Example1, {"--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+
+    EXPECT_EQ(j["apply"], json::parse(R"j({"outcome": "accepted",
+        "texts": {"Label1": "46", "Edit9": "47", "Label10": "25710"}})j"));
+    EXPECT_EQ(j["calculate"], json::parse(R"j({"outcome": "solved", "texts": {
+        "Label24": "2 x 182", "Label27": "2 x 50", "Label15": "52", "Label16": "6",
+        "Label17": "33", "Label29": "2 x 26.5 V   1.2 A     63  VA (W)",
+        "Label31": "10000 uF   x  50 V"}})j"));
+
+    TSupplyDesign expected{};
+    ApplyFields fields;
+    fields.Edit2 = "100";
+    fields.Edit3 = "2";
+    fields.Edit1 = "4";
+    fields.Edit5 = "100";
+    fields.Edit4 = "4";
+    fields.Edit6 = "0";
+    ASSERT_EQ(Apply(fields, expected).status, StageStatus::Accepted);
+    ASSERT_EQ(Calculate("35", "10000", expected).status, StageStatus::Solved);
+
+    const json& record = j["record"];
+    std::size_t count = 0;
+    ForEachField(expected, [&](const char* name, double value) {
+        ++count;
+        ASSERT_TRUE(record.contains(name)) << name;
+        ASSERT_TRUE(record[name].is_number()) << name;
+        EXPECT_EQ(record[name].get<double>(), value) << name;
+    });
+    EXPECT_EQ(record.size(), count);
+    EXPECT_EQ(j.size(), 3u);
+}
+
+struct JsonCase {
+    const char* name;
+    Args args;
+    int status;
+    const char* apply;     // the whole "apply" object
+    const char* calculate; // the whole "calculate" object, or nullptr when absent
+};
+
+void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.name; }
+
+class JsonOutcome : public Cli, public ::testing::WithParamInterface<JsonCase> {};
+
+TEST_P(JsonOutcome, KeysOnlyWhereTheyApply) {
+    const JsonCase& c = GetParam();
+    const CliResult r = Run(With(c.args, {"--json"}));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, "");
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["apply"], json::parse(c.apply));
+    if (c.calculate)
+        EXPECT_EQ(j["calculate"], json::parse(c.calculate));
+    else
+        EXPECT_FALSE(j.contains("calculate"));
+    ASSERT_TRUE(j.contains("record"));
+    EXPECT_TRUE(j["record"]["Pout"].is_number());
+    EXPECT_TRUE(j["record"]["UsourceReal"].is_number());
+}
+
+const char* const Accepted1 =
+    R"j({"outcome": "accepted", "texts": {"Label1": "46", "Edit9": "47", "Label10": "25710"}})j";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonOutcome,
+    ::testing::Values(
+        JsonCase{"ApplyOnly", Amp1, 0, Accepted1, nullptr},
+        JsonCase{"Incomplete", {"--pout", "100"}, 2, R"j({"outcome": "incomplete"})j", nullptr},
+        JsonCase{"Rejected",
+                 {"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"},
+                 3,
+                 R"j({"outcome": "rejected", "field": "Edit2", "text": "500"})j", nullptr},
+        JsonCase{"ConversionError",
+                 {"--pout", "abc", "--channels", "2", "--zload", "4", "--i0", "100"},
+                 1,
+                 R"j({"outcome": "error",
+                     "message": "'abc' is not a valid floating point value."})j",
+                 nullptr},
+        // A text that is not UTF-8 still gives valid JSON.
+        JsonCase{"ConversionErrorNotUtf8",
+                 {"--pout", "\xff", "--channels", "2", "--zload", "4", "--i0", "100"},
+                 1,
+                 "{\"outcome\": \"error\", \"message\": "
+                 "\"'\xEF\xBF\xBD' is not a valid floating point value.\"}",
+                 nullptr},
+        JsonCase{"CalculateRejected", With(Amp1, {"--usource", "35", "--cf", "999"}), 3,
+                 Accepted1, R"j({"outcome": "rejected", "field": "Edit7", "text": "1000"})j"},
+        JsonCase{"CalculateIncomplete", With(Amp1, {"--cf", ""}), 2, Accepted1,
+                 R"j({"outcome": "incomplete"})j"},
+        JsonCase{"CalculateError", With(Amp1, {"--cf", "1e400"}), 1, Accepted1,
+                 R"j({"outcome": "error", "message": "Floating point overflow."})j"},
+        JsonCase{"NoOperatingPoint",
+                 {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0",
+                  "100", "--usource", "10", "--cf", "10000"},
+                 4,
+                 R"j({"outcome": "accepted",
+                     "texts": {"Label1": "14", "Edit9": "15", "Label10": "1857"}})j",
+                 R"j({"outcome": "no_operating_point"})j"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
