@@ -50,3 +50,14 @@ inline std::string ErrorBoxText(const std::string& message) {
         return message + ".";
     return message;
 }
+
+// Saving a text file: the file could not be created, or writing it failed.
+class EFCreateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EWriteError : public std::runtime_error {
+public:
+    EWriteError() : std::runtime_error("Stream write error") {}
+};

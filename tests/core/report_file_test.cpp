@@ -1,9 +1,11 @@
 #include "calc/errors.h"
+#include "report/help_file.h"
 #include "report/report_writer.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -102,22 +104,29 @@ TEST_F(ReportFile, AFullDeviceIsAWriteError) {
 }
 
 // Root may write anything, so the permission cases run as an unprivileged
-// user in a child process when the tests run as root.
-int SaveAsUnprivileged(const TSupplyDesign& design, const std::string& path) {
+// user in a child process when the tests run as root. body's result is the
+// child's exit status.
+int RunUnprivileged(const std::function<int()>& body) {
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
-        try {
-            WriteReport(design, "", path);
-        } catch (const EInOutError& e) {
-            _exit(e.code() == 5 && std::string(e.what()) == "File access denied" ? 5 : 101);
-        }
-        _exit(0);
+        _exit(body());
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int SaveAsUnprivileged(const TSupplyDesign& design, const std::string& path) {
+    return RunUnprivileged([&] {
+        try {
+            WriteReport(design, "", path);
+        } catch (const EInOutError& e) {
+            return e.code() == 5 && std::string(e.what()) == "File access denied" ? 5 : 101;
+        }
+        return 0;
+    });
 }
 
 TEST_F(ReportFile, ReadOnlyReportIsAccessDeniedAndUnchanged) {
@@ -135,6 +144,66 @@ TEST_F(ReportFile, FolderWithoutWritePermissionIsAccessDenied) {
                                  fs::perms::others_exec);
     EXPECT_EQ(SaveAsUnprivileged(design_, Path()), 5);
     EXPECT_FALSE(fs::exists(Path()));
+}
+
+} // namespace
+
+namespace {
+
+class HelpFile : public ReportFile {};
+
+TEST_F(HelpFile, WritesTheTextWithCrLfAndNothingElse) {
+    SaveHelpText("Строка 1\nline 2\n", Path(HelpFileName));
+    EXPECT_EQ(Read(Path(HelpFileName)), "\xD1\xF2\xF0\xEE\xEA\xE0 1\r\nline 2\r\n");
+    SaveHelpText("short", Path(HelpFileName)); // the final line break deleted
+    EXPECT_EQ(Read(Path(HelpFileName)), "short");
+}
+
+TEST_F(HelpFile, CannotCreateNamesTheFullPathAndTheReason) {
+    fs::create_directory(Path(HelpFileName));
+    try {
+        SaveHelpText("text", Path(HelpFileName));
+        FAIL();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + Path(HelpFileName) + "\". Is a directory");
+    }
+    const std::string folder = fs::current_path();
+    fs::current_path(folder_);
+    fs::remove(Path(HelpFileName));
+    fs::create_directory(Path("Power_Help.txt"));
+    try {
+        SaveHelpText("text");
+        ADD_FAILURE();
+    } catch (const EFCreateError& e) {
+        // A relative name is reported with the current folder in front.
+        EXPECT_NE(std::string(e.what()).find(folder_ + "/Power_Help.txt"), std::string::npos);
+    }
+    fs::current_path(folder);
+}
+
+TEST_F(HelpFile, AFullDeviceIsAStreamWriteError) {
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/full";
+    EXPECT_THROW(SaveHelpText("text", "/dev/full"), EWriteError);
+}
+
+TEST_F(HelpFile, ReadOnlyFileIsKept) {
+    fs::permissions(folder_, fs::perms::all);
+    Write(Path(HelpFileName), "old help");
+    fs::permissions(Path(HelpFileName), fs::perms::owner_read | fs::perms::others_read);
+    const std::string expected =
+        "Cannot create file \"" + Path(HelpFileName) + "\". Permission denied";
+    EXPECT_EQ(RunUnprivileged([&] {
+                  try {
+                      SaveHelpText("new", Path(HelpFileName));
+                  } catch (const EFCreateError& e) {
+                      return e.what() == expected ? 0 : 101;
+                  }
+                  return 102;
+              }),
+              0);
+    EXPECT_EQ(Read(Path(HelpFileName)), "old help");
 }
 
 } // namespace
