@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <utility>
+#include <iterator>
+#include <span>
 
 namespace {
 
@@ -16,23 +16,22 @@ bool SameName(std::string_view a, std::string_view b) {
     });
 }
 
-template <std::size_t N>
-std::optional<int> FindRow(const std::array<std::pair<std::string_view, int>, N>& rows,
-                           std::string_view name) {
-    for (const auto& [key, row] : rows)
-        if (SameName(key, name))
-            return row;
+// The option names of the list rows, in row order.
+constexpr std::string_view PurposeNames[] = {"wide", "subwoofer"};
+constexpr std::string_view SignalNames[] = {"common", "dj",    "pop",       "jazz",
+                                            "rock",   "metal", "classical", "cinema"};
+static_assert(std::size(PurposeNames) == PurposeRowCount);
+static_assert(std::size(SignalNames) == SignalKindRowCount);
+
+// A row by its name or its number; -1 is "no row selected" in the window.
+std::optional<int> FindRow(std::span<const std::string_view> names, std::string_view text) {
+    if (text == "-1")
+        return -1;
+    for (std::size_t row = 0; row < names.size(); ++row)
+        if (SameName(names[row], text) || text == std::to_string(row))
+            return static_cast<int>(row);
     return std::nullopt;
 }
-
-// Names first, then the row numbers; -1 is "no row selected" in the window.
-constexpr std::array<std::pair<std::string_view, int>, 5> PurposeNames{{
-    {"wide", 0}, {"subwoofer", 1}, {"0", 0}, {"1", 1}, {"-1", -1}}};
-
-constexpr std::array<std::pair<std::string_view, int>, 17> SignalNames{{
-    {"common", 0}, {"dj", 1}, {"pop", 2}, {"jazz", 3}, {"rock", 4}, {"metal", 5},
-    {"classical", 6}, {"cinema", 7}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4},
-    {"5", 5}, {"6", 6}, {"7", 7}, {"-1", -1}}};
 
 // Replaces a list name by its row number, so CLI11 stores an int and any
 // other word is a usage error that lists the accepted names.
@@ -87,9 +86,13 @@ const std::string& ApplyFieldText(const ApplyFields& fields, std::string_view co
     return fields.Edit6;
 }
 
-std::optional<int> PurposeRow(std::string_view name) { return FindRow(PurposeNames, name); }
+std::optional<int> PurposeRow(std::string_view name) {
+    return FindRow(PurposeNames, name);
+}
 
-std::optional<int> SignalRow(std::string_view name) { return FindRow(SignalNames, name); }
+std::optional<int> SignalRow(std::string_view name) {
+    return FindRow(SignalNames, name);
+}
 
 void AddOptions(CLI::App& app, CliOptions& o) {
     const std::string amp = "Amplifier (checked first; gives the recommendations)";
@@ -157,6 +160,7 @@ void AddOptions(CLI::App& app, CliOptions& o) {
     // The report holds the calculated supply, so without --cf there is none.
     app.callback([&o] {
         if (o.reportPath && !o.cf)
-            throw CLI::ValidationError("--report", "needs --cf: the report holds the calculated supply");
+            throw CLI::ValidationError("--report",
+                                       "needs --cf: the report holds the calculated supply");
     });
 }

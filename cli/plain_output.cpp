@@ -35,8 +35,11 @@ std::string RowText(const char* const* rows, int count, int row) {
 void PrintRecommendations(const Run& run, const CliOptions& o, std::ostream& out) {
     const ApplyOutcome& a = *run.apply.outcome;
     out << "Amplifier\n";
-    // Purpose -1 takes the first row's coefficients, as in the window.
-    Line(out, "Purpose", RowText(PurposeRows, PurposeRowCount, o.fields.ComboBox1));
+    // Without a row the purpose takes the first row's coefficients.
+    const int purpose = o.fields.ComboBox1;
+    Line(out, "Purpose",
+         purpose == -1 ? std::string("(no row selected, as ") + PurposeRows[0] + ")"
+                       : RowText(PurposeRows, PurposeRowCount, purpose));
     Line(out, "Signal", RowText(SignalKindRows, SignalKindRowCount, o.fields.ComboBox2));
     out << "Recommendations\n";
     Line(out, "Usource ref, V", a.Label1);
@@ -97,8 +100,12 @@ bool PrintStop(const StageRun<Outcome>& stage, const Run& run, std::ostream& err
 } // namespace
 
 void PrintPlain(const Run& run, const CliOptions& o, std::ostream& out, std::ostream& err) {
-    if (PrintStop(run.apply, run, err))
+    if (PrintStop(run.apply, run, err)) {
+        // Most often a first try without the amplifier's options.
+        if (run.apply.outcome && run.apply.outcome->status == StageStatus::Incomplete)
+            err << "Run with --help for more information.\n";
         return;
+    }
     PrintRecommendations(run, o, out);
     if (!run.calculate) {
         err << "Note: give --cf (and --usource for another voltage) to calculate the supply\n";

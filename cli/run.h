@@ -22,7 +22,7 @@ struct Run {
     std::vector<FieldName> emptyFields; // why the last stage that ran was incomplete
     StageRun<ApplyOutcome> apply;
     std::optional<StageRun<CalculateOutcome>> calculate; // absent when it did not run
-    std::string usourceText; // the Edit9 text Calculate was given
+    std::string usourceText;                             // the Edit9 text Calculate was given
     bool usourceSuggested = false;
     bool reportWritten = false;
     std::string reportError; // error-box text when the report failed

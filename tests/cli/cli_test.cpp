@@ -41,12 +41,11 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const Args Example1 = {"--pout", "100", "--channels", "2",     "--zload", "4",
-                       "--i0",   "100", "--usource", "35", "--cf",    "10000"};
-const Args Example2 = {"--pout",    "200",       "--channels", "1",      "--zload",
-                       "4",         "--i0",      "100",        "--purpose", "subwoofer",
-                       "--signal",  "cinema",    "--usource",  "50",     "--cf",
-                       "10000"};
+const Args Example1 = {"--pout", "100", "--channels", "2",  "--zload", "4",
+                       "--i0",   "100", "--usource",  "35", "--cf",    "10000"};
+const Args Example2 = {"--pout",    "200", "--channels", "1",         "--zload",  "4",
+                       "--i0",      "100", "--purpose",  "subwoofer", "--signal", "cinema",
+                       "--usource", "50",  "--cf",       "10000"};
 
 const Args Amp1 = {"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100"};
 
@@ -80,13 +79,12 @@ protected:
         const std::string errPath = (dir_ / "stderr").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         CliResult r;
         if (spawned != 0)
@@ -123,7 +121,9 @@ struct PlainCase {
     std::vector<std::string> outLacks;                      // must not be on stdout
 };
 
-void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlainCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlainOutput : public Cli, public ::testing::WithParamInterface<PlainCase> {};
 
@@ -178,38 +178,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         // Without --usource the suggested voltage is used; the texts go
         // through the same parse as the window, leading blanks included.
-        PlainCase{"SuggestedVoltage",
-                  {"--pout", " 100", "--channels", "2", "--zload", "4 ", "--i0", "100", "--cf",
-                   "10000"},
-                  0,
-                  {{"Usource real, V", "47 (suggested)"}},
-                  {},
-                  {}},
-        PlainCase{"ApplyOnly",
-                  {"--pout", " 25", "--channels", "1", "--zload", "4", "--i0", "50", "--dumin",
-                   "2"},
-                  0,
-                  {{"Usource ref, V", "23"}, {"Suggested Usource real, V", "23"},
-                   {"Cf ref, uF", "5894"}},
-                  {},
-                  {"Power supply", "Transformator"}},
+        PlainCase{
+            "SuggestedVoltage",
+            {"--pout", " 100", "--channels", "2", "--zload", "4 ", "--i0", "100", "--cf", "10000"},
+            0,
+            {{"Usource real, V", "47 (suggested)"}},
+            {},
+            {}},
+        PlainCase{
+            "ApplyOnly",
+            {"--pout", " 25", "--channels", "1", "--zload", "4", "--i0", "50", "--dumin", "2"},
+            0,
+            {{"Usource ref, V", "23"}, {"Suggested Usource real, V", "23"}, {"Cf ref, uF", "5894"}},
+            {},
+            {"Power supply", "Transformator"}},
         PlainCase{"CommaSeparatorApply",
-                  {"--decimal-separator", ",", "--pout", "100,0", "--channels", "2", "--zload",
-                   "4", "--i0", "100", "--dumin", "5"},
+                  {"--decimal-separator", ",", "--pout", "100,0", "--channels", "2", "--zload", "4",
+                   "--i0", "100", "--dumin", "5"},
                   0,
                   {{"Usource ref, V", "47,5"}},
                   {},
                   {}},
         PlainCase{"CommaSeparatorCalculate",
-                  {"--decimal-separator", ",", "--pout", "100", "--channels", "2", "--zload",
-                   "4", "--i0", "100", "--usource", "35,0", "--cf", "10000"},
+                  {"--decimal-separator", ",", "--pout", "100", "--channels", "2", "--zload", "4",
+                   "--i0", "100", "--usource", "35,0", "--cf", "10000"},
                   0,
                   {{"Transformator", "2 x 26,5 V   1,2 A     63  VA (W)"}},
                   {},
                   {}},
         PlainCase{"PointUnderCommaSeparator",
-                  {"--decimal-separator", ",", "--pout", "25.5", "--channels", "1", "--zload",
-                   "4", "--i0", "50"},
+                  {"--decimal-separator", ",", "--pout", "25.5", "--channels", "1", "--zload", "4",
+                   "--i0", "50"},
                   1,
                   {},
                   {"'25.5' is not a valid floating point value."},
@@ -245,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {Banner, "Edit9 (--usource)", "out of range", "120"},
                   {"Power supply"}},
         PlainCase{"NoOperatingPoint",
-                  {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0",
-                   "100", "--usource", "10", "--cf", "10000"},
+                  {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0", "100",
+                   "--usource", "10", "--cf", "10000"},
                   4,
                   {{"Usource ref, V", "14"}},
                   {"No operating point"},
@@ -264,13 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"'2.0' is not a valid integer value.\n"},
                   {}},
         // No signal row and no earlier Apply: the peak factor is still 0.
-        PlainCase{"NoSignalRow",
-                  {"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100",
-                   "--signal=-1"},
-                  1,
-                  {},
-                  {"Floating point division by zero.\n"},
-                  {}},
+        PlainCase{
+            "NoSignalRow",
+            {"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100", "--signal=-1"},
+            1,
+            {},
+            {"Floating point division by zero.\n"},
+            {}},
         PlainCase{"ReportIntoMissingFolder",
                   With(Example1, {"--report", "{dir}/missing/r.txt"}),
                   1,
@@ -278,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"File not found.\n"},
                   {"Report written"}},
         PlainCase{"ReportWithoutCalculation",
-                  {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0",
-                   "100", "--usource", "10", "--cf", "10000", "--report", "{dir}/r.txt"},
+                  {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0", "100",
+                   "--usource", "10", "--cf", "10000", "--report", "{dir}/r.txt"},
                   4,
                   {},
                   {"The report was not written"},
@@ -294,7 +293,9 @@ struct UsageCase {
     std::string errHas;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Usage : public Cli, public ::testing::WithParamInterface<UsageCase> {};
 
@@ -320,17 +321,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, ReportNeedsCapacitance) {
-    const CliResult r =
-        Run({"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100", "--report",
-             "{dir}/r.txt"});
+    const CliResult r = Run({"--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100",
+                             "--report", "{dir}/r.txt"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--report"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
 }
 
 TEST_F(Cli, NamesAndSignalRowsIgnoreCase) {
-    const Args amp = {"--pout", "200", "--channels", "1", "--zload", "4", "--i0", "100", "--cf",
-                      "10000", "--json"};
+    const Args amp = {"--pout", "200", "--channels", "1",     "--zload", "4",
+                      "--i0",   "100", "--cf",       "10000", "--json"};
     const CliResult byName = Run(With(amp, {"--purpose", "SubWoofer", "--signal", "Cinema"}));
     const CliResult byRow = Run(With(amp, {"--purpose", "1", "--signal", "7"}));
     EXPECT_EQ(byName.status, 0);
@@ -345,8 +345,8 @@ TEST_F(Cli, VersionAndHelp) {
     const CliResult help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--pout", "--channels", "--zload", "--i0", "--dumin", "--ip",
-                               "--purpose", "--signal", "--usource", "--cf", "--report",
-                               "--json", "--decimal-separator", "--version", "Exit status"})
+                               "--purpose", "--signal", "--usource", "--cf", "--report", "--json",
+                               "--decimal-separator", "--version", "Exit status"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -414,7 +414,9 @@ struct JsonCase {
     const char* calculate; // the whole "calculate" object, or nullptr when absent
 };
 
-void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JsonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonOutcome : public Cli, public ::testing::WithParamInterface<JsonCase> {};
 
@@ -445,7 +447,8 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"Rejected",
                  {"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"},
                  3,
-                 R"j({"outcome": "rejected", "field": "Edit2", "text": "500"})j", nullptr},
+                 R"j({"outcome": "rejected", "field": "Edit2", "text": "500"})j",
+                 nullptr},
         JsonCase{"ConversionError",
                  {"--pout", "abc", "--channels", "2", "--zload", "4", "--i0", "100"},
                  1,
@@ -459,15 +462,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\"outcome\": \"error\", \"message\": "
                  "\"'\xEF\xBF\xBD' is not a valid floating point value.\"}",
                  nullptr},
-        JsonCase{"CalculateRejected", With(Amp1, {"--usource", "35", "--cf", "999"}), 3,
-                 Accepted1, R"j({"outcome": "rejected", "field": "Edit7", "text": "1000"})j"},
+        JsonCase{"CalculateRejected", With(Amp1, {"--usource", "35", "--cf", "999"}), 3, Accepted1,
+                 R"j({"outcome": "rejected", "field": "Edit7", "text": "1000"})j"},
         JsonCase{"CalculateIncomplete", With(Amp1, {"--cf", ""}), 2, Accepted1,
                  R"j({"outcome": "incomplete"})j"},
         JsonCase{"CalculateError", With(Amp1, {"--cf", "1e400"}), 1, Accepted1,
                  R"j({"outcome": "error", "message": "Floating point overflow."})j"},
         JsonCase{"NoOperatingPoint",
-                 {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0",
-                  "100", "--usource", "10", "--cf", "10000"},
+                 {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0", "100",
+                  "--usource", "10", "--cf", "10000"},
                  4,
                  R"j({"outcome": "accepted",
                      "texts": {"Label1": "14", "Edit9": "15", "Label10": "1857"}})j",
