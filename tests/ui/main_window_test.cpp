@@ -1,0 +1,469 @@
+// The main window driven with keys and clicks: key filter, availability of
+// Apply and Calculate, the presentation of both stages, the error box, the
+// lists, the links and the Help button.
+
+#include "window_test_support.h"
+
+#include "calc/number_text.h"
+#include "links.h"
+#include "look.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QColor Background(const QLineEdit* field) {
+    return field->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+// Receives the addresses that the program asks the desktop to open.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    ProgramFixture program;
+
+private slots:
+    void init() {
+        SetDecimalSeparator('.');
+        QGuiApplication::clipboard()->clear();
+        program.Start();
+    }
+    void cleanup() { program.Finish(); }
+
+    void startsEmptyWithTheFocusOnEdit2() {
+        TForm1& form1 = program.Form1();
+        QCOMPARE(form1.windowTitle(),
+                 QString::fromUtf8("Power suply for power amplifier / Расчет блока питания УМЗЧ"));
+        QCOMPARE(form1.size(), QSize(678, 540));
+        QCOMPARE(form1.minimumSize(), form1.maximumSize());
+        QCOMPARE(program.Focused(), program.Field("Edit2"));
+        for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit5", "Edit7", "Edit9"})
+            QVERIFY2(program.Field(name)->text().isEmpty(), name);
+        QCOMPARE(program.Field("Edit4")->text(), "4");
+        QCOMPARE(program.Field("Edit6")->text(), "0");
+        QCOMPARE(program.MainLabel("Label1")->text(), "0");
+        QCOMPARE(program.MainLabel("Label10")->text(), "0");
+        QVERIFY(!program.MainLabel("Label47")->isVisible());
+        QVERIFY(!program.MainButton("Button1")->isEnabled());
+        QVERIFY(!program.MainButton("Button2")->isEnabled());
+        QCOMPARE(program.List("ComboBox1")->currentIndex(), 0);
+        QCOMPARE(program.List("ComboBox2")->currentText(), "= Common =   (PF=14 dB)");
+        QVERIFY(!program.Form2().isVisible());
+        QVERIFY(!program.Form3().isVisible());
+    }
+
+    void tabOrder_data() {
+        QTest::addColumn<bool>("afterApply");
+        QTest::addColumn<QStringList>("order");
+        // Disabled buttons are skipped.
+        QTest::newRow("at start") << false
+                                  << QStringList{"Edit2", "Edit3",     "Edit1", "Edit5",
+                                                 "Edit4", "Edit6",     "ComboBox1",
+                                                 "ComboBox2", "Edit9", "Edit7",
+                                                 "Button3",   "Button4"};
+        QTest::newRow("after an accepted Apply")
+            << true
+            << QStringList{"Edit2",     "Edit3",   "Edit1", "Edit5", "Edit4",   "Edit6",   "ComboBox1",
+                           "ComboBox2", "Button1", "Edit9", "Edit7", "Button2", "Button3", "Button4"};
+    }
+    void tabOrder() {
+        QFETCH(bool, afterApply);
+        QFETCH(QStringList, order);
+        if (afterApply) {
+            program.TypeAndApply(Example1());
+            program.Field("Edit2")->setFocus();
+        }
+        QStringList visited;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            visited << program.Focused()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, order);
+        QCOMPARE(program.Focused(), program.Field("Edit2"));
+    }
+
+    void keyFilter_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("expected");
+        const int none = Qt::NoModifier;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("letter") << "Edit2" << int(Qt::Key_A) << none << "a" << 2 << "12";
+        QTest::newRow("capital letter") << "Edit3" << int(Qt::Key_E) << int(Qt::ShiftModifier)
+                                        << "E" << 2 << "12";
+        QTest::newRow("Cyrillic letter") << "Edit1" << 0 << none << QString::fromUtf8("ж") << 2
+                                         << "12";
+        QTest::newRow("point") << "Edit5" << int(Qt::Key_Period) << none << "." << 1 << "12";
+        QTest::newRow("comma") << "Edit4" << int(Qt::Key_Comma) << none << "," << 1 << "12";
+        QTest::newRow("minus") << "Edit6" << int(Qt::Key_Minus) << none << "-" << 0 << "12";
+        QTest::newRow("blank") << "Edit9" << int(Qt::Key_Space) << none << " " << 2 << "12";
+        QTest::newRow("Enter") << "Edit7" << int(Qt::Key_Return) << none << "\r" << 2 << "12";
+        QTest::newRow("digit") << "Edit2" << int(Qt::Key_7) << none << "7" << 1 << "172";
+        QTest::newRow("keypad digit") << "Edit7" << int(Qt::Key_0) << int(Qt::KeypadModifier) << "0"
+                                      << 2 << "120";
+        QTest::newRow("Backspace") << "Edit9" << int(Qt::Key_Backspace) << none << "\b" << 2 << "1";
+        QTest::newRow("Delete with X11's text") << "Edit1" << int(Qt::Key_Delete) << none
+                                                << "\x7f" << 0 << "2";
+        QTest::newRow("Ctrl+V as Qt Test sends it") << "Edit2" << int(Qt::Key_V) << ctrl << "v"
+                                                    << 2 << "12";
+        QTest::newRow("Ctrl+V as X11 sends it") << "Edit3" << int(Qt::Key_V) << ctrl << "\x16"
+                                                << 2 << "12";
+        QTest::newRow("Ctrl+digit") << "Edit4" << int(Qt::Key_5) << ctrl << "5" << 2 << "12";
+        // Shift+Insert types no character: the field pastes, as it would on
+        // the original platform.
+        QTest::newRow("Shift+Insert") << "Edit5" << int(Qt::Key_Insert) << int(Qt::ShiftModifier)
+                                      << "" << 2 << "1255";
+    }
+    void keyFilter() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        QFETCH(int, cursor);
+        QFETCH(QString, expected);
+        QGuiApplication::clipboard()->setText("55");
+        QLineEdit* edit = program.Field(field.toLatin1());
+        edit->setFocus();
+        edit->setText("12");
+        edit->setCursorPosition(cursor);
+        // sendKeyEvent, not keyClick: it takes the text as given, which
+        // also lets non-Latin-1 characters through.
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        QTest::sendKeyEvent(QTest::Press, edit, Qt::Key(key), typed, mods);
+        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key(key), typed, mods);
+        QCOMPARE(edit->text(), expected);
+    }
+
+    void cutAndCopyKeysDoNothing() {
+        QLineEdit* edit = program.Field("Edit2");
+        QGuiApplication::clipboard()->setText("55");
+        edit->setText("12");
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(edit->text(), "12");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "55");
+    }
+
+    void pasteArrivesAndApplyShowsTheConversionError() {
+        program.TypeAndApply(Example1());
+        QCOMPARE(program.MainLabel("Label1")->text(), "46");
+
+        // A paste from the context menu is not typed: the filter lets it in.
+        QLineEdit* pout = program.Field("Edit2");
+        QGuiApplication::clipboard()->setText("1,5");
+        pout->selectAll();
+        pout->paste();
+        QCOMPARE(pout->text(), "1,5");
+        QVERIFY(!program.MainButton("Button2")->isEnabled());
+
+        QPushButton* apply = program.MainButton("Button1");
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(ShownErrorBoxes().size(), 1);
+        const ErrorBox box = ShownErrorBoxes().takeFirst();
+        QCOMPARE(box.caption, "ui_main_window_tests");
+        QCOMPARE(box.text, "'1,5' is not a valid floating point value.");
+        // The reaction ended at the error; the window stays as it left it.
+        QCOMPARE(program.Focused(), apply);
+        QVERIFY(!program.MainLabel("Label47")->isVisible());
+        QCOMPARE(program.MainLabel("Label1")->text(), "46");
+        QVERIFY(!program.MainButton("Button2")->isEnabled());
+
+        // Corrected, the same window applies again.
+        program.Retype(pout, "100");
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY(program.MainButton("Button2")->isEnabled());
+    }
+
+    void errorOutsideAReactionGuardReachesTheErrorBox() {
+        // The application's outer net catches what escapes an event handler.
+        class Failing : public QObject {
+        public:
+            bool event(QEvent*) override { throw std::runtime_error("Stream write error"); }
+        } failing;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&failing, &event);
+        QCOMPARE(ShownErrorBoxes().size(), 1);
+        QCOMPARE(ShownErrorBoxes().takeFirst().text, "Stream write error.");
+    }
+
+    void availability_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("applyEnabled");
+        QTest::addColumn<bool>("calculateEnabled");
+        QTest::newRow("digit in Edit2") << "Edit2" << int(Qt::Key_5) << "5" << true << false;
+        QTest::newRow("Edit4 emptied") << "Edit4" << int(Qt::Key_Backspace) << "\b" << false
+                                       << false;
+        QTest::newRow("digit in Edit9") << "Edit9" << int(Qt::Key_5) << "5" << true << true;
+        QTest::newRow("digit in Edit7") << "Edit7" << int(Qt::Key_5) << "5" << true << true;
+        QTest::newRow("row chosen in ComboBox1") << "ComboBox1" << int(Qt::Key_Down) << ""
+                                                 << true << false;
+        QTest::newRow("row chosen in ComboBox2") << "ComboBox2" << int(Qt::Key_Down) << ""
+                                                 << true << false;
+        QTest::newRow("typing into ComboBox2's text") << "ComboBox2" << int(Qt::Key_X) << "x"
+                                                      << true << true;
+    }
+    void availability() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(bool, applyEnabled);
+        QFETCH(bool, calculateEnabled);
+        program.TypeAndApply(Example1());
+        program.Field("Edit7")->setText("10000");
+        QVERIFY(program.MainButton("Button1")->isEnabled());
+        QVERIFY(program.MainButton("Button2")->isEnabled());
+
+        QWidget* target = program.Form1().findChild<QWidget*>(control);
+        if (auto* list = qobject_cast<QComboBox*>(target); list && !typed.isEmpty())
+            target = list->lineEdit();
+        if (auto* field = qobject_cast<QLineEdit*>(target))
+            field->end(false);
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), typed, Qt::NoModifier);
+
+        QCOMPARE(program.MainButton("Button1")->isEnabled(), applyEnabled);
+        QCOMPARE(program.MainButton("Button2")->isEnabled(), calculateEnabled);
+    }
+
+    void rowChosenWithAnEmptyFieldEnablesAnApplyThatDoesNothing() {
+        program.TypeAndApply(Example1());
+        QLineEdit* dUmin = program.Field("Edit4");
+        program.Retype(dUmin, "");
+        QPushButton* apply = program.MainButton("Button1");
+        QVERIFY(!apply->isEnabled());
+        QTest::keyClick(program.List("ComboBox1"), Qt::Key_Down);
+        QVERIFY(apply->isEnabled());
+
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(program.Focused(), apply);
+        QCOMPARE(program.MainLabel("Label1")->text(), "46");
+        QCOMPARE(program.Field("Edit9")->text(), "47");
+        QVERIFY(!program.MainButton("Button2")->isEnabled());
+    }
+
+    void applyAccepted_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("dUmin");
+        QTest::addColumn<QString>("label1");
+        QTest::addColumn<QString>("edit9");
+        QTest::addColumn<QString>("label10");
+        QTest::newRow("example 1") << '.' << "4" << "46" << "47" << "25710";
+        QTest::newRow("half volt, point") << '.' << "5" << "47.5" << "48" << "25613";
+        QTest::newRow("half volt, comma") << ',' << "5" << "47,5" << "48" << "25613";
+    }
+    void applyAccepted() {
+        QFETCH(char, separator);
+        QFETCH(QString, dUmin);
+        QFETCH(QString, label1);
+        QFETCH(QString, edit9);
+        QFETCH(QString, label10);
+        SetDecimalSeparator(separator);
+        Design design = Example1();
+        design.dUmin = dUmin;
+        program.TypeAndApply(design);
+
+        QCOMPARE(program.MainLabel("Label1")->text(), label1);
+        QCOMPARE(program.Field("Edit9")->text(), edit9);
+        QCOMPARE(program.MainLabel("Label10")->text(), label10);
+        QVERIFY(program.MainButton("Button2")->isEnabled());
+        QVERIFY(!program.MainLabel("Label47")->isVisible());
+        // The suggestion is selected, so typing replaces it.
+        QCOMPARE(program.Focused(), program.Field("Edit9"));
+        QCOMPARE(program.Field("Edit9")->selectedText(), edit9);
+    }
+
+    void applyClamps_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("clamp");
+        QTest::newRow("Pout below") << "Edit2" << "4" << "5";
+        QTest::newRow("Pout above") << "Edit2" << "501" << "500";
+        QTest::newRow("channels above") << "Edit3" << "8" << "7";
+        QTest::newRow("channels 08") << "Edit3" << "08" << "7";
+        QTest::newRow("Zload below") << "Edit1" << "1" << "2";
+        QTest::newRow("I0 below") << "Edit5" << "0" << "1";
+        QTest::newRow("dUmin above") << "Edit4" << "13" << "12";
+        QTest::newRow("Ip above") << "Edit6" << "1001" << "1000";
+    }
+    void applyClamps() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, clamp);
+        program.TypeAndApply(Example1());
+        QLineEdit* edit = program.Field(field.toLatin1());
+        program.Retype(edit, typed);
+        QPushButton* apply = program.MainButton("Button1");
+        QTest::mouseClick(apply, Qt::LeftButton);
+
+        QVERIFY(program.MainLabel("Label47")->isVisible());
+        QCOMPARE(edit->text(), clamp);
+        QCOMPARE(Background(edit), clYellow);
+        QCOMPARE(program.Focused(), edit);
+        QVERIFY(apply->isEnabled());
+        QVERIFY(!program.MainButton("Button2")->isEnabled());
+
+        // Any key clears the mark, even one the filter drops.
+        QTest::keyClick(edit, Qt::Key_A);
+        QCOMPARE(edit->text(), clamp);
+        QCOMPARE(Background(edit), WindowColour());
+        QVERIFY(program.MainLabel("Label47")->isVisible());
+    }
+
+    void onlyTheFirstFieldOutOfRangeIsClamped() {
+        program.TypeAndApply(Example1());
+        QLineEdit* pout = program.Field("Edit2");
+        QLineEdit* zload = program.Field("Edit1");
+        program.Retype(pout, "1000");
+        program.Retype(zload, "50");
+        QPushButton* apply = program.MainButton("Button1");
+
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(pout->text(), "500");
+        QCOMPARE(Background(pout), clYellow);
+        QCOMPARE(zload->text(), "50");
+        QCOMPARE(Background(zload), WindowColour());
+
+        // The next Apply resets the colours first.
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(zload->text(), "32");
+        QCOMPARE(Background(zload), clYellow);
+        QCOMPARE(Background(pout), WindowColour());
+        QCOMPARE(program.Focused(), zload);
+    }
+
+    void calculateClamps_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("clamp");
+        QTest::newRow("Usource below") << "Edit9" << "5" << "6";
+        QTest::newRow("Usource above") << "Edit9" << "121" << "120";
+        QTest::newRow("Cf below") << "Edit7" << "999" << "1000";
+        QTest::newRow("Cf above") << "Edit7" << "100001" << "100000";
+    }
+    void calculateClamps() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, clamp);
+        program.TypeAndApply(Example1());
+        program.Field("Edit9")->setText("35");
+        program.Field("Edit7")->setText("10000");
+        QLineEdit* edit = program.Field(field.toLatin1());
+        program.Retype(edit, typed);
+        QPushButton* calculate = program.MainButton("Button2");
+        QTest::mouseClick(calculate, Qt::LeftButton);
+
+        QVERIFY(program.MainLabel("Label47")->isVisible());
+        QCOMPARE(edit->text(), clamp);
+        QCOMPARE(Background(edit), clYellow);
+        QCOMPARE(program.Focused(), edit);
+        QVERIFY(calculate->isEnabled());
+        QVERIFY(!program.Form2().isVisible());
+
+        // Pressed again, it takes the clamped value and resets the marks.
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QVERIFY(!program.MainLabel("Label47")->isVisible());
+        QCOMPARE(Background(edit), WindowColour());
+        QVERIFY(program.Form2().isVisible());
+    }
+
+    void calculateWithAnEmptyFieldIsSilent() {
+        program.TypeAndApply(Example1());
+        QPushButton* calculate = program.MainButton("Button2");
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QVERIFY(!program.Form2().isVisible());
+        QCOMPARE(program.Focused(), calculate);
+        QVERIFY(!program.MainLabel("Label47")->isVisible());
+    }
+
+    void noOperatingPointLeavesTheResultsWindowHidden() {
+        // A source voltage below dUmin: no pulse operating point.
+        Design design = Example1();
+        design.dUmin = "12";
+        design.UsourceReal = "10";
+        program.TypeAndApply(design);
+        program.TypeAndCalculate(design);
+        QVERIFY(!program.Form2().isVisible());
+        QVERIFY(!program.MainLabel("Label47")->isVisible());
+        QCOMPARE(program.Focused(), program.MainButton("Button2"));
+    }
+
+    void typingOverAListLeavesNoRowSelected() {
+        program.TypeAndApply(Example1());
+        QComboBox* signal = program.List("ComboBox2");
+        QLineEdit* text = signal->lineEdit();
+        text->setFocus();
+        text->selectAll();
+        // Exactly a row's text, typed: still no row is chosen, not even
+        // when the focus leaves the list.
+        QTest::keyClicks(text, "Jazz         (PF=14 dB)");
+        QCOMPARE(signal->currentIndex(), -1);
+        QCOMPARE(text->text(), "Jazz         (PF=14 dB)");
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(signal->currentIndex(), -1);
+        QVERIFY(program.MainButton("Button2")->isEnabled());
+        QCOMPARE(program.Form1().SelectedSignalKind(), QString());
+
+        // Apply keeps the peak-factor ratio of the last row it saw.
+        QTest::mouseClick(program.MainButton("Button1"), Qt::LeftButton);
+        QCOMPARE(program.MainLabel("Label10")->text(), "25710");
+    }
+
+    void homePageLinkOpensTheHomePage() {
+        OpenedAddresses opened;
+        const QUrl home = HomePageAddress();
+        QDesktopServices::setUrlHandler(home.scheme(), &opened, "open");
+        QLabel* link = program.MainLabel("Label14");
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+        QDesktopServices::unsetUrlHandler(home.scheme());
+        QCOMPARE(opened.urls, QList<QUrl>{home});
+        QCOMPARE(link->palette().color(QPalette::WindowText), clBlue);
+        QVERIFY(link->font().underline());
+    }
+
+    void helpShowsTheHelpWindowInFront() {
+        TForm3& help = program.Form3();
+        QTest::mouseClick(program.MainButton("Button4"), Qt::LeftButton);
+        QVERIFY(help.isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QCOMPARE(help.windowTitle(), "Help");
+        QCOMPARE(help.size(), QSize(688, 469));
+
+        // Behind the main window, Help brings it back to the front.
+        program.Form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form1()));
+        QTest::mouseClick(program.MainButton("Button4"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+
+        // Its close box only hides it.
+        help.close();
+        QVERIFY(!help.isVisible());
+        QVERIFY(program.Form1().isVisible());
+    }
+};
+
+AMPSUPPLY_WINDOW_TEST_MAIN(TestMainWindow)
+#include "main_window_test.moc"

@@ -1,0 +1,128 @@
+#include "window_test_support.h"
+
+#include "error_guard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QList<ErrorBox>& ShownErrorBoxes() {
+    static QList<ErrorBox> boxes;
+    return boxes;
+}
+
+ProgramWindows::ProgramWindows() {
+    Form1.show();
+    Form1.SetResultsWindow(Form2);
+    Form1.SetHelpWindow(Form3);
+}
+
+Design Example1() {
+    return {"100", "2", "4", "100", "4", "0", 0, 0, "35", "10000"};
+}
+
+Design Example2() {
+    // Subwoofer, Home Cinema.
+    return {"200", "1", "4", "100", "4", "0", 1, 7, "50", "10000"};
+}
+
+void ProgramFixture::Start() {
+    ShownErrorBoxes().clear();
+    previousFolder_ = QDir::currentPath();
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    windows_ = std::make_unique<ProgramWindows>();
+    QVERIFY(QTest::qWaitForWindowActive(&windows_->Form1));
+}
+
+void ProgramFixture::Finish() {
+    windows_.reset();
+    QDir::setCurrent(previousFolder_);
+    folder_.reset();
+    QStringList unexpected;
+    for (const ErrorBox& box : ShownErrorBoxes())
+        unexpected << box.caption + ": " + box.text;
+    ShownErrorBoxes().clear();
+    QVERIFY2(unexpected.isEmpty(), qPrintable("Unexpected error box: " + unexpected.join("; ")));
+}
+
+QLineEdit* ProgramFixture::Field(const char* name) {
+    return Form1().findChild<QLineEdit*>(name);
+}
+
+QPushButton* ProgramFixture::MainButton(const char* name) {
+    return Form1().findChild<QPushButton*>(name);
+}
+
+QComboBox* ProgramFixture::List(const char* name) {
+    return Form1().findChild<QComboBox*>(name);
+}
+
+QLabel* ProgramFixture::MainLabel(const char* name) {
+    return Form1().findChild<QLabel*>(name);
+}
+
+QLabel* ProgramFixture::ResultLabel(const char* name) {
+    return Form2().findChild<QLabel*>(name);
+}
+
+QPushButton* ProgramFixture::ResultButton(const char* name) {
+    return Form2().findChild<QPushButton*>(name);
+}
+
+QWidget* ProgramFixture::Focused() const {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && qobject_cast<QComboBox*>(focused->parentWidget()))
+        return focused->parentWidget();
+    return focused;
+}
+
+void ProgramFixture::TypeAndApply(const Design& design) {
+    QCOMPARE(Focused(), Field("Edit2"));
+    for (const QString& value : {design.Pout, design.Channels, design.Zload, design.I0,
+                                 design.dUmin, design.Ip}) {
+        // A field reached by Tab has its text selected: typing replaces it.
+        QTest::keyClicks(Focused(), value);
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+    }
+    QCOMPARE(Focused(), List("ComboBox1"));
+    for (int row = 0; row < design.purposeRow; ++row)
+        QTest::keyClick(Focused(), Qt::Key_Down);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCOMPARE(Focused(), List("ComboBox2"));
+    for (int row = 0; row < design.signalRow; ++row)
+        QTest::keyClick(Focused(), Qt::Key_Down);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCOMPARE(Focused(), MainButton("Button1"));
+    QTest::keyClick(Focused(), Qt::Key_Space);
+}
+
+void ProgramFixture::TypeAndCalculate(const Design& design) {
+    QCOMPARE(Focused(), Field("Edit9"));
+    QTest::keyClicks(Focused(), design.UsourceReal);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QTest::keyClicks(Focused(), design.CfReal);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCOMPARE(Focused(), MainButton("Button2"));
+    QTest::keyClick(Focused(), Qt::Key_Space);
+}
+
+void ProgramFixture::Retype(QLineEdit* field, const QString& digits) {
+    field->selectAll();
+    if (digits.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, digits);
+}
+
+int RunWindowTest(int argc, char** argv, QObject& test) {
+    TApplication application(argc, argv);
+    SetErrorBoxPresenter([](const QString& caption, const QString& text) {
+        ShownErrorBoxes().append({caption, text});
+    });
+    return QTest::qExec(&test, argc, argv);
+}

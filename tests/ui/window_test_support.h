@@ -1,0 +1,98 @@
+#pragma once
+
+// What the window tests share: the program's windows created as at
+// start-up, a fresh working folder per test, captured error boxes, and
+// typing a design into the main window as a user does.
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "application.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+
+struct ErrorBox {
+    QString caption;
+    QString text;
+};
+
+// The error boxes shown and not yet taken by a test. A test takes those it
+// expects; any left over fails it.
+QList<ErrorBox>& ShownErrorBoxes();
+
+// The three windows as main() creates them.
+struct ProgramWindows {
+    ProgramWindows();
+    TForm1 Form1;
+    TForm2 Form2{Form1};
+    TForm3 Form3;
+};
+
+// One design as the user types it. List rows are reached with the Down key
+// from row 0.
+struct Design {
+    QString Pout, Channels, Zload, I0, dUmin, Ip;
+    int purposeRow = 0;
+    int signalRow = 0;
+    QString UsourceReal, CfReal;
+};
+
+Design Example1();
+Design Example2();
+
+// Start and end of every window test: a temporary working folder, the
+// windows created and the main window active; at the end, a check that no
+// error box was left unexpected.
+class ProgramFixture {
+public:
+    void Start();
+    void Finish();
+
+    TForm1& Form1() { return windows_->Form1; }
+    TForm2& Form2() { return windows_->Form2; }
+    TForm3& Form3() { return windows_->Form3; }
+    QString Folder() const { return folder_->path(); }
+
+    QLineEdit* Field(const char* name);
+    QPushButton* MainButton(const char* name);
+    QComboBox* List(const char* name);
+    QLabel* MainLabel(const char* name);
+    QLabel* ResultLabel(const char* name);
+    QPushButton* ResultButton(const char* name);
+
+    // The control that has the keyboard focus; a list's text part counts
+    // as the list.
+    QWidget* Focused() const;
+
+    // Types the six amplifier values from Edit2 on, with Tab between the
+    // fields, picks the list rows with Down, and presses Apply with Space.
+    void TypeAndApply(const Design& design);
+    // Types the supply values into Edit9 (focused by Apply) and Edit7, and
+    // presses Calculate with Space.
+    void TypeAndCalculate(const Design& design);
+    // Replaces a field's text by typing, as after selecting it all.
+    void Retype(QLineEdit* field, const QString& digits);
+
+private:
+    QString previousFolder_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ProgramWindows> windows_;
+};
+
+// main() of a window test: the program's own application object, with
+// error boxes captured instead of shown.
+int RunWindowTest(int argc, char** argv, QObject& test);
+
+#define AMPSUPPLY_WINDOW_TEST_MAIN(TestClass)                                                       \
+    int main(int argc, char** argv) {                                                              \
+        TestClass test;                                                                            \
+        return RunWindowTest(argc, argv, test);                                                    \
+    }
