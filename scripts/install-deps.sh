@@ -10,7 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libbenchmark-dev clang libclang-rt-dev
-    xvfb xauth fonts-dejavu-core python3-minimal python3-mpmath
+    xvfb xauth x11-utils libx11-dev fonts-dejavu-core python3-minimal python3-mpmath
     desktop-file-utils appstream
     # packaging
     dpkg-dev file
