@@ -98,6 +98,21 @@ QString TypedCharacter(const QKeyEvent& key) {
     return key.text();
 }
 
+// The address, or as many of its last path steps as fit into the width
+// after an ellipsis.
+QString Shortened(const QString& address, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(address) <= width)
+        return address;
+    QStringList steps = address.split(u'/');
+    while (steps.size() > 1) {
+        steps.removeFirst();
+        const QString shortened = QStringLiteral("\u2026/") + steps.join(u'/');
+        if (metrics.horizontalAdvance(shortened) <= width)
+            return shortened;
+    }
+    return metrics.elidedText(address, Qt::ElideLeft, width);
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -222,8 +237,7 @@ void TForm1::CreateWindowControls() {
     // The address is the caption; a long one (the path of the shipped page)
     // is shortened at its start to what fits before the window's edge.
     const QString address = AddressCaption(HomePageAddress());
-    const int room = width() - 536 - 4;
-    const QString caption = QFontMetrics(link).elidedText(address, Qt::ElideLeft, room);
+    const QString caption = Shortened(address, QFontMetrics(link), width() - 536 - 4);
     Label14->setText(caption);
     if (caption != address)
         Label14->setToolTip(address);

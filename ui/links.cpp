@@ -34,7 +34,7 @@ QUrl ArticleAddress() {
 
 QString AddressCaption(const QUrl& address) {
     if (address.isLocalFile())
-        return QDir::toNativeSeparators(address.toLocalFile());
+        return address.toLocalFile();
     return address.toDisplayString();
 }
 
