@@ -146,20 +146,22 @@ void TForm1::CreateAmplifierGroup() {
         QPoint russianPlace;
         const char* russian;
     };
+    // clang-format off
     const Field fields[] = {
-        {&Edit2, "Edit2", {104, 40, 41, 21}, "", "Label2", {16, 40}, "Pout, W", "Label15",
-         {16, 56}, "Рвых, Вт"},
-        {&Edit3, "Edit3", {104, 104, 41, 21}, "", "Label3", {16, 104}, "N channels", "Label16",
-         {16, 120}, "Число каналов"},
-        {&Edit1, "Edit1", {280, 40, 41, 21}, "", "Label20", {192, 40}, "Z load, Ohm", "Label23",
-         {192, 56}, "Zнагр, Ом"},
-        {&Edit5, "Edit5", {280, 104, 41, 21}, "", "Label5", {192, 104}, "I0, mA", "Label21",
-         {192, 120}, "Ток покоя , мА"},
-        {&Edit4, "Edit4", {520, 40, 41, 21}, "4", "Label4", {360, 40}, "dUmin, V", "Label17",
-         {360, 56}, "Мин. падение напряжения, В"},
-        {&Edit6, "Edit6", {520, 104, 41, 21}, "0", "Label6", {368, 96}, "Ip, mA", "Label22",
-         {368, 112}, "Ток предусилителя, мА"},
+        {&Edit2, "Edit2", {104, 40, 41, 21},  "",  "Label2",  {16, 40},   "Pout, W",
+                                                   "Label15", {16, 56},   "Рвых, Вт"},
+        {&Edit3, "Edit3", {104, 104, 41, 21}, "",  "Label3",  {16, 104},  "N channels",
+                                                   "Label16", {16, 120},  "Число каналов"},
+        {&Edit1, "Edit1", {280, 40, 41, 21},  "",  "Label20", {192, 40},  "Z load, Ohm",
+                                                   "Label23", {192, 56},  "Zнагр, Ом"},
+        {&Edit5, "Edit5", {280, 104, 41, 21}, "",  "Label5",  {192, 104}, "I0, mA",
+                                                   "Label21", {192, 120}, "Ток покоя , мА"},
+        {&Edit4, "Edit4", {520, 40, 41, 21},  "4", "Label4",  {360, 40},  "dUmin, V",
+                                                   "Label17", {360, 56},  "Мин. падение напряжения, В"},
+        {&Edit6, "Edit6", {520, 104, 41, 21}, "0", "Label6",  {368, 96},  "Ip, mA",
+                                                   "Label22", {368, 112}, "Ток предусилителя, мА"},
     };
+    // clang-format on
     for (const Field& field : fields) {
         AddLabel(GroupBox2, field.englishName, field.englishPlace, Text(field.english));
         AddLabel(GroupBox2, field.russianName, field.russianPlace, Text(field.russian));
@@ -169,8 +171,8 @@ void TForm1::CreateAmplifierGroup() {
     AddLabel(GroupBox1, "Label19", {40, 192}, Text("Purpose / Назначение"));
     ComboBox1 = AddList(GroupBox1, "ComboBox1", {16, 208, 185, 21}, PurposeRows, PurposeRowCount);
     AddLabel(GroupBox1, "Label24", {264, 192}, Text("Signal / Тип сигнала"));
-    ComboBox2 = AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows,
-                        SignalKindRowCount);
+    ComboBox2 =
+        AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows, SignalKindRowCount);
     ComboBox2->setFont(CourierFont(11));
     Button1 = AddButton(GroupBox1, "Button1", {472, 192, 129, 41}, "Apply / Применить",
                         SansFont(11, true));
@@ -180,12 +182,11 @@ void TForm1::CreateAmplifierGroup() {
 void TForm1::CreateSupplyGroup() {
     // Everything in this group is per arm of the bipolar supply, as the
     // Russian half of the caption says.
-    GroupBox3 = AddGroup(
-        this, "GroupBox3", {24, 288, 481, 241},
-        "Power supply / Источник питания. ===  На одно плечо двухполярного источника");
+    GroupBox3 =
+        AddGroup(this, "GroupBox3", {24, 288, 481, 241},
+                 "Power supply / Источник питания. ===  На одно плечо двухполярного источника");
 
-    QLabel* label48 =
-        AddLabel(GroupBox3, "Label48", {144, 32}, Text("Recommend / Рекомендуется"));
+    QLabel* label48 = AddLabel(GroupBox3, "Label48", {144, 32}, Text("Recommend / Рекомендуется"));
     label48->setFont(SansFont(13));
     SetTextColour(*label48, clNavy);
     label48->adjustSize();
@@ -197,8 +198,8 @@ void TForm1::CreateSupplyGroup() {
     AddLabel(GroupBox3, "Label28", {256, 72}, Text("Сфильтра min, мкФ"));
     Label10 = AddFixedLabel(GroupBox3, "Label10", {400, 64, 65, 17}, Text("0"));
 
-    QLabel* label18 = AddLabel(GroupBox3, "Label18", {120, 96},
-                               Text("Practical / Реально будет использовано"));
+    QLabel* label18 =
+        AddLabel(GroupBox3, "Label18", {120, 96}, Text("Practical / Реально будет использовано"));
     label18->setFont(SansFont(13));
     SetTextColour(*label18, clPurple);
     label18->adjustSize();

@@ -52,11 +52,11 @@ private:
 
     // Reactions, under the names of the design. Shared bodies serve the
     // handlers that the design lists as identical.
-    void Button1Click(); // Apply
-    void Button2Click(); // Calculate
-    void Button3Click(); // Exit
-    void Button4Click(); // Help
-    void Label14Click(); // the makers' home page
+    void Button1Click();   // Apply
+    void Button2Click();   // Calculate
+    void Button3Click();   // Exit
+    void Button4Click();   // Help
+    void Label14Click();   // the makers' home page
     void EditChange();     // Edit1Change .. Edit6Change
     void ComboBoxSelect(); // ComboBox1Select, ComboBox2Select
     // Edit1KeyDown .. Edit7KeyDown, Edit9KeyDown

@@ -47,7 +47,8 @@ TForm2::TForm2(const TForm1& form1, QWidget* parent) : QWidget(parent), Form1(fo
 
     // Some captions mix look-alike Latin and Cyrillic letters; they stand
     // here as the original stores them.
-    QGroupBox* groupBox1 = AddGroup(this, "GroupBox1", {16, 8, 297, 449}, "Power supply / Блок питания");
+    QGroupBox* groupBox1 =
+        AddGroup(this, "GroupBox1", {16, 8, 297, 449}, "Power supply / Блок питания");
     Image1 = new QLabel(groupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(QRect(QPoint(8, 24), CircuitSize));
@@ -66,7 +67,8 @@ TForm2::TForm2(const TForm1& form1, QWidget* parent) : QWidget(parent), Form1(fo
     AddLabel(groupBox3, "Label14", {8, 120}, Text("Imax импульсн, А"));
     Label17 = AddFixedLabel(groupBox3, "Label17", {120, 112, 65, 17}, Text("0"));
 
-    QGroupBox* groupBox5 = AddGroup(this, "GroupBox5", {336, 48, 217, 177}, "Power amp / Усилитель");
+    QGroupBox* groupBox5 =
+        AddGroup(this, "GroupBox5", {336, 48, 217, 177}, "Power amp / Усилитель");
     AddLabel(groupBox5, "Label22", {24, 56}, Text("Pmax pulse, W"));
     AddLabel(groupBox5, "Label23", {24, 72}, Text("Рмакс импульсн, Вт"));
     Label24 = AddFixedLabel(groupBox5, "Label24", {144, 64, 57, 17}, Text("0"));

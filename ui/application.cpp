@@ -18,12 +18,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    QString message;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
-        return false;
+        message = QString::fromUtf8(error.what());
     }
+    ShowErrorBox(message);
+    return false;
 }
 
 bool TApplication::event(QEvent* event) {

@@ -33,8 +33,7 @@ void ShowErrorBox(const QString& message) {
     const QPointer<QWidget> activeWindow = QApplication::activeWindow();
     const QPointer<QWidget> focusedControl = QApplication::focusWidget();
 
-    Presenter()(ApplicationTitle(),
-                QString::fromStdString(ErrorBoxText(message.toStdString())));
+    Presenter()(ApplicationTitle(), QString::fromStdString(ErrorBoxText(message.toStdString())));
 
     if (activeWindow)
         activeWindow->activateWindow();

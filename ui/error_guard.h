@@ -22,11 +22,15 @@
 void ShowErrorBox(const QString& message);
 
 template <class Reaction> void Guarded(Reaction&& reaction) {
+    QString message;
     try {
         reaction();
+        return;
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
+        message = QString::fromUtf8(error.what());
     }
+    // Shown once the error is done with: the box runs an event loop of its own.
+    ShowErrorBox(message);
 }
 
 // What actually puts the box on the screen, given its caption and text.

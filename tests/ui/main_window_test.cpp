@@ -76,14 +76,13 @@ private slots:
         QTest::addColumn<QStringList>("order");
         // Disabled buttons are skipped.
         QTest::newRow("at start") << false
-                                  << QStringList{"Edit2", "Edit3",     "Edit1", "Edit5",
-                                                 "Edit4", "Edit6",     "ComboBox1",
-                                                 "ComboBox2", "Edit9", "Edit7",
-                                                 "Button3",   "Button4"};
+                                  << QStringList{"Edit2", "Edit3", "Edit1",     "Edit5",
+                                                 "Edit4", "Edit6", "ComboBox1", "ComboBox2",
+                                                 "Edit9", "Edit7", "Button3",   "Button4"};
         QTest::newRow("after an accepted Apply")
-            << true
-            << QStringList{"Edit2",     "Edit3",   "Edit1", "Edit5", "Edit4",   "Edit6",   "ComboBox1",
-                           "ComboBox2", "Button1", "Edit9", "Edit7", "Button2", "Button3", "Button4"};
+            << true << QStringList{"Edit2", "Edit3",     "Edit1",     "Edit5",   "Edit4",
+                                   "Edit6", "ComboBox1", "ComboBox2", "Button1", "Edit9",
+                                   "Edit7", "Button2",   "Button3",   "Button4"};
     }
     void tabOrder() {
         QFETCH(bool, afterApply);
@@ -111,30 +110,30 @@ private slots:
         const int none = Qt::NoModifier;
         const int ctrl = Qt::ControlModifier;
         QTest::newRow("letter") << "Edit2" << int(Qt::Key_A) << none << "a" << 2 << "12";
-        QTest::newRow("capital letter") << "Edit3" << int(Qt::Key_E) << int(Qt::ShiftModifier)
-                                        << "E" << 2 << "12";
-        QTest::newRow("Cyrillic letter") << "Edit1" << 0 << none << QString::fromUtf8("ж") << 2
-                                         << "12";
+        QTest::newRow("capital letter")
+            << "Edit3" << int(Qt::Key_E) << int(Qt::ShiftModifier) << "E" << 2 << "12";
+        QTest::newRow("Cyrillic letter")
+            << "Edit1" << 0 << none << QString::fromUtf8("ж") << 2 << "12";
         QTest::newRow("point") << "Edit5" << int(Qt::Key_Period) << none << "." << 1 << "12";
         QTest::newRow("comma") << "Edit4" << int(Qt::Key_Comma) << none << "," << 1 << "12";
         QTest::newRow("minus") << "Edit6" << int(Qt::Key_Minus) << none << "-" << 0 << "12";
         QTest::newRow("blank") << "Edit9" << int(Qt::Key_Space) << none << " " << 2 << "12";
         QTest::newRow("Enter") << "Edit7" << int(Qt::Key_Return) << none << "\r" << 2 << "12";
         QTest::newRow("digit") << "Edit2" << int(Qt::Key_7) << none << "7" << 1 << "172";
-        QTest::newRow("keypad digit") << "Edit7" << int(Qt::Key_0) << int(Qt::KeypadModifier) << "0"
-                                      << 2 << "120";
+        QTest::newRow("keypad digit")
+            << "Edit7" << int(Qt::Key_0) << int(Qt::KeypadModifier) << "0" << 2 << "120";
         QTest::newRow("Backspace") << "Edit9" << int(Qt::Key_Backspace) << none << "\b" << 2 << "1";
-        QTest::newRow("Delete with X11's text") << "Edit1" << int(Qt::Key_Delete) << none
-                                                << "\x7f" << 0 << "2";
-        QTest::newRow("Ctrl+V as Qt Test sends it") << "Edit2" << int(Qt::Key_V) << ctrl << "v"
-                                                    << 2 << "12";
-        QTest::newRow("Ctrl+V as X11 sends it") << "Edit3" << int(Qt::Key_V) << ctrl << "\x16"
-                                                << 2 << "12";
+        QTest::newRow("Delete with X11's text")
+            << "Edit1" << int(Qt::Key_Delete) << none << "\x7f" << 0 << "2";
+        QTest::newRow("Ctrl+V as Qt Test sends it")
+            << "Edit2" << int(Qt::Key_V) << ctrl << "v" << 2 << "12";
+        QTest::newRow("Ctrl+V as X11 sends it")
+            << "Edit3" << int(Qt::Key_V) << ctrl << "\x16" << 2 << "12";
         QTest::newRow("Ctrl+digit") << "Edit4" << int(Qt::Key_5) << ctrl << "5" << 2 << "12";
         // Shift+Insert types no character: the field pastes, as it would on
         // the original platform.
-        QTest::newRow("Shift+Insert") << "Edit5" << int(Qt::Key_Insert) << int(Qt::ShiftModifier)
-                                      << "" << 2 << "1255";
+        QTest::newRow("Shift+Insert")
+            << "Edit5" << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << 2 << "1255";
     }
     void keyFilter() {
         QFETCH(QString, field);
@@ -216,16 +215,16 @@ private slots:
         QTest::addColumn<bool>("applyEnabled");
         QTest::addColumn<bool>("calculateEnabled");
         QTest::newRow("digit in Edit2") << "Edit2" << int(Qt::Key_5) << "5" << true << false;
-        QTest::newRow("Edit4 emptied") << "Edit4" << int(Qt::Key_Backspace) << "\b" << false
-                                       << false;
+        QTest::newRow("Edit4 emptied")
+            << "Edit4" << int(Qt::Key_Backspace) << "\b" << false << false;
         QTest::newRow("digit in Edit9") << "Edit9" << int(Qt::Key_5) << "5" << true << true;
         QTest::newRow("digit in Edit7") << "Edit7" << int(Qt::Key_5) << "5" << true << true;
-        QTest::newRow("row chosen in ComboBox1") << "ComboBox1" << int(Qt::Key_Down) << ""
-                                                 << true << false;
-        QTest::newRow("row chosen in ComboBox2") << "ComboBox2" << int(Qt::Key_Down) << ""
-                                                 << true << false;
-        QTest::newRow("typing into ComboBox2's text") << "ComboBox2" << int(Qt::Key_X) << "x"
-                                                      << true << true;
+        QTest::newRow("row chosen in ComboBox1")
+            << "ComboBox1" << int(Qt::Key_Down) << "" << true << false;
+        QTest::newRow("row chosen in ComboBox2")
+            << "ComboBox2" << int(Qt::Key_Down) << "" << true << false;
+        QTest::newRow("typing into ComboBox2's text")
+            << "ComboBox2" << int(Qt::Key_X) << "x" << true << true;
     }
     void availability() {
         QFETCH(QString, control);
@@ -271,9 +270,18 @@ private slots:
         QTest::addColumn<QString>("label1");
         QTest::addColumn<QString>("edit9");
         QTest::addColumn<QString>("label10");
-        QTest::newRow("example 1") << '.' << "4" << "46" << "47" << "25710";
-        QTest::newRow("half volt, point") << '.' << "5" << "47.5" << "48" << "25613";
-        QTest::newRow("half volt, comma") << ',' << "5" << "47,5" << "48" << "25613";
+        QTest::newRow("example 1") << '.' << "4"
+                                   << "46"
+                                   << "47"
+                                   << "25710";
+        QTest::newRow("half volt, point") << '.' << "5"
+                                          << "47.5"
+                                          << "48"
+                                          << "25613";
+        QTest::newRow("half volt, comma") << ',' << "5"
+                                          << "47,5"
+                                          << "48"
+                                          << "25613";
     }
     void applyAccepted() {
         QFETCH(char, separator);
@@ -300,14 +308,30 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("clamp");
-        QTest::newRow("Pout below") << "Edit2" << "4" << "5";
-        QTest::newRow("Pout above") << "Edit2" << "501" << "500";
-        QTest::newRow("channels above") << "Edit3" << "8" << "7";
-        QTest::newRow("channels 08") << "Edit3" << "08" << "7";
-        QTest::newRow("Zload below") << "Edit1" << "1" << "2";
-        QTest::newRow("I0 below") << "Edit5" << "0" << "1";
-        QTest::newRow("dUmin above") << "Edit4" << "13" << "12";
-        QTest::newRow("Ip above") << "Edit6" << "1001" << "1000";
+        QTest::newRow("Pout below") << "Edit2"
+                                    << "4"
+                                    << "5";
+        QTest::newRow("Pout above") << "Edit2"
+                                    << "501"
+                                    << "500";
+        QTest::newRow("channels above") << "Edit3"
+                                        << "8"
+                                        << "7";
+        QTest::newRow("channels 08") << "Edit3"
+                                     << "08"
+                                     << "7";
+        QTest::newRow("Zload below") << "Edit1"
+                                     << "1"
+                                     << "2";
+        QTest::newRow("I0 below") << "Edit5"
+                                  << "0"
+                                  << "1";
+        QTest::newRow("dUmin above") << "Edit4"
+                                     << "13"
+                                     << "12";
+        QTest::newRow("Ip above") << "Edit6"
+                                  << "1001"
+                                  << "1000";
     }
     void applyClamps() {
         QFETCH(QString, field);
@@ -359,10 +383,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("clamp");
-        QTest::newRow("Usource below") << "Edit9" << "5" << "6";
-        QTest::newRow("Usource above") << "Edit9" << "121" << "120";
-        QTest::newRow("Cf below") << "Edit7" << "999" << "1000";
-        QTest::newRow("Cf above") << "Edit7" << "100001" << "100000";
+        QTest::newRow("Usource below") << "Edit9"
+                                       << "5"
+                                       << "6";
+        QTest::newRow("Usource above") << "Edit9"
+                                       << "121"
+                                       << "120";
+        QTest::newRow("Cf below") << "Edit7"
+                                  << "999"
+                                  << "1000";
+        QTest::newRow("Cf above") << "Edit7"
+                                  << "100001"
+                                  << "100000";
     }
     void calculateClamps() {
         QFETCH(QString, field);

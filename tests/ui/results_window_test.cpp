@@ -64,21 +64,37 @@ private slots:
         QTest::addColumn<bool>("second");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("example 1, point")
-            << '.' << false
-            << QStringList{"2 x 182", "2 x 50", "52", "6", "33", "2 x 26.5 V   1.2 A     63  VA (W)",
-                           "10000 uF   x  50 V"};
+            << '.' << false << QStringList{"2 x 182",
+                                           "2 x 50",
+                                           "52",
+                                           "6",
+                                           "33",
+                                           "2 x 26.5 V   1.2 A     63  VA (W)",
+                                           "10000 uF   x  50 V"};
         QTest::newRow("example 1, comma")
-            << ',' << false
-            << QStringList{"2 x 182", "2 x 50", "52", "6", "33", "2 x 26,5 V   1,2 A     63  VA (W)",
-                           "10000 uF   x  50 V"};
+            << ',' << false << QStringList{"2 x 182",
+                                           "2 x 50",
+                                           "52",
+                                           "6",
+                                           "33",
+                                           "2 x 26,5 V   1,2 A     63  VA (W)",
+                                           "10000 uF   x  50 V"};
         QTest::newRow("example 2, point")
-            << '.' << true
-            << QStringList{"1 x 394", "1 x 110", "72", "5", "50", "2 x 37 V   0.9 A     71  VA (W)",
-                           "10000 uF   x  63 V"};
+            << '.' << true << QStringList{"1 x 394",
+                                          "1 x 110",
+                                          "72",
+                                          "5",
+                                          "50",
+                                          "2 x 37 V   0.9 A     71  VA (W)",
+                                          "10000 uF   x  63 V"};
         QTest::newRow("example 2, comma")
-            << ',' << true
-            << QStringList{"1 x 394", "1 x 110", "72", "5", "50", "2 x 37 V   0,9 A     71  VA (W)",
-                           "10000 uF   x  63 V"};
+            << ',' << true << QStringList{"1 x 394",
+                                          "1 x 110",
+                                          "72",
+                                          "5",
+                                          "50",
+                                          "2 x 37 V   0,9 A     71  VA (W)",
+                                          "10000 uF   x  63 V"};
     }
     void examples() {
         QFETCH(char, separator);
@@ -109,7 +125,8 @@ private slots:
     void saveWritesTheReport() {
         Solve(Example1());
         QTest::mouseClick(program.ResultButton("Button2"), Qt::LeftButton);
-        const QList<QByteArray> lines = ReportLines(QDir(program.Folder()).filePath("Tarnovel.txt"));
+        const QList<QByteArray> lines =
+            ReportLines(QDir(program.Folder()).filePath("Tarnovel.txt"));
         QCOMPARE(lines.size(), 38); // 37 lines, each ended by CR LF
         QCOMPARE(lines[13], Cp1251("Signal Kind / Тип сигнала:   = Common =   (PF=14 dB)\r"));
         QCOMPARE(lines[22],
@@ -123,7 +140,8 @@ private slots:
         QLineEdit* signalText = program.List("ComboBox2")->lineEdit();
         QTest::keyClick(signalText, Qt::Key_Backspace);
         QTest::mouseClick(program.ResultButton("Button2"), Qt::LeftButton);
-        const QList<QByteArray> lines = ReportLines(QDir(program.Folder()).filePath("Tarnovel.txt"));
+        const QList<QByteArray> lines =
+            ReportLines(QDir(program.Folder()).filePath("Tarnovel.txt"));
         QVERIFY(lines.size() > 14);
         QCOMPARE(lines[13], Cp1251("Signal Kind / Тип сигнала:   \r"));
     }

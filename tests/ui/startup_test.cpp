@@ -17,11 +17,16 @@ private slots:
     void title_data() {
         QTest::addColumn<QString>("programFile");
         QTest::addColumn<QString>("title");
-        QTest::newRow("capitals") << "CALC.EXE" << "Calc";
-        QTest::newRow("cut at the first point") << "Calc.Tool.exe" << "Calc";
-        QTest::newRow("renamed") << "Tool.Box.exe" << "Tool";
-        QTest::newRow("no point") << "ampsupply" << "ampsupply";
-        QTest::newRow("first keeps its case") << "aMPSUPPLY" << "ampsupply";
+        QTest::newRow("capitals") << "CALC.EXE"
+                                  << "Calc";
+        QTest::newRow("cut at the first point") << "Calc.Tool.exe"
+                                                << "Calc";
+        QTest::newRow("renamed") << "Tool.Box.exe"
+                                 << "Tool";
+        QTest::newRow("no point") << "ampsupply"
+                                  << "ampsupply";
+        QTest::newRow("first keeps its case") << "aMPSUPPLY"
+                                              << "ampsupply";
         QTest::newRow("Cyrillic") << QString::fromUtf8("РАСЧЕТ.EXE") << QString::fromUtf8("Расчет");
     }
     void title() {

@@ -83,8 +83,8 @@ QWidget* ProgramFixture::Focused() const {
 
 void ProgramFixture::TypeAndApply(const Design& design) {
     QCOMPARE(Focused(), Field("Edit2"));
-    for (const QString& value : {design.Pout, design.Channels, design.Zload, design.I0,
-                                 design.dUmin, design.Ip}) {
+    for (const QString& value :
+         {design.Pout, design.Channels, design.Zload, design.I0, design.dUmin, design.Ip}) {
         // A field reached by Tab has its text selected: typing replaces it.
         QTest::keyClicks(Focused(), value);
         QTest::keyClick(Focused(), Qt::Key_Tab);

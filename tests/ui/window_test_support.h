@@ -91,7 +91,7 @@ private:
 // error boxes captured instead of shown.
 int RunWindowTest(int argc, char** argv, QObject& test);
 
-#define AMPSUPPLY_WINDOW_TEST_MAIN(TestClass)                                                       \
+#define AMPSUPPLY_WINDOW_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char** argv) {                                                              \
         TestClass test;                                                                            \
         return RunWindowTest(argc, argv, test);                                                    \
