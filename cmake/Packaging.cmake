@@ -27,7 +27,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Library dependencies come from dpkg-shlibdeps (dpkg-dev); xdg-open opens
 # the pages and web links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the X11 platform
+# plugin, the SVG image support and the link opener.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qt6-qpa-plugins, libqt6svg6")
+# Fonts close to the windows' designed metrics, so fixed labels are not cut.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-urw-base35")
 
 set(CPACK_GENERATOR DEB)
 

@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ make pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     libcli11-dev nlohmann-json3-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libbenchmark-dev clang libclang-rt-dev
-    xvfb xauth x11-utils libx11-dev fonts-dejavu-core python3-minimal python3-mpmath
+    xvfb xauth x11-utils libx11-dev fonts-dejavu-core fonts-liberation python3-minimal python3-mpmath
     desktop-file-utils appstream
     # packaging
     dpkg-dev file
