@@ -1,14 +1,122 @@
 #include "Unit3.h"
 
+#include "controls.h"
+#include "error_guard.h"
+#include "links.h"
 #include "look.h"
+#include "report/help_file.h"
+
+#include <QFile>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
 constexpr QRect Form3Place{232, 168, 688, 469};
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
+                       const char* caption) {
+    auto* button = new QPushButton(Text(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+// The address as it stands on the link's hint and on the text's last line:
+// one value for the click, the hint and the text.
+QString ArticleCaption() {
+    return AddressCaption(ArticleAddress());
+}
+
+// The help text as the window loads it: the shipped Russian text with the
+// article's address as its last line, every line ended by "\n".
+QString LoadedHelpText() {
+    QFile shipped(QStringLiteral(":/help/help_ru.txt"));
+    QString text;
+    // Compiled into the program, so it is always there.
+    if (shipped.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(shipped.readAll());
+    return text + ArticleCaption() + u'\n';
+}
 
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form3"));
     MakeFixedWindow(*this, QStringLiteral("Help"), Form3Place);
+
+    Button1 = AddButton(this, "Button1", {520, 424, 145, 33}, "Close");
+    Button1->setFont(SansFont(16, true));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(16, 16, 657, 401);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A word longer than the line is broken too, so nothing is ever hidden
+    // to the right of a box without a horizontal scroll bar.
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab moves on to the next control, as in every other field of the program.
+    Memo1->setTabChangesFocus(true);
+    // Plain text only: what the user sees is what a save writes.
+    Memo1->setPlainText(LoadedHelpText());
+    // The load is not an edit the user could undo.
+    Memo1->document()->clearUndoRedoStacks();
+
+    Button2 = AddButton(this, "Button2", {16, 424, 145, 33}, "Save to text file");
+
+    Label1 = new ClickLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setText(Text("Подробнее об этом"));
+    QFont link = font();
+    link.setUnderline(true);
+    Label1->setFont(link);
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, clBlue);
+    Label1->setPalette(blue);
+    Label1->setGeometry(296, 432, 99, 13);
+    Label1->setToolTip(ArticleCaption());
+
+    // Close first, then the text, then Save; the window opens on Close.
+    setTabOrder(Button1, Memo1);
+    setTabOrder(Memo1, Button2);
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(Label1, &ClickLabel::clicked, this, [this] { Guarded([this] { Label1Click(); }); });
+}
+
+QString TForm3::HelpText() const {
+    // The raw text, not toPlainText(), which would turn a typed no-break
+    // space into a plain one; only the separators become line breaks.
+    QString text = Memo1->document()->toRawText();
+    for (QChar& character : text) {
+        if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator)
+            character = u'\n';
+    }
+    return text;
+}
+
+void TForm3::Button1Click() {
+    hide();
+}
+
+void TForm3::Button2Click() {
+    SaveHelpText(HelpText().toStdString(), HelpFileName);
+}
+
+void TForm3::Label1Click() {
+    OpenAddress(ArticleAddress());
 }

@@ -2,11 +2,32 @@
 
 #include <QWidget>
 
-// The help window: created hidden at start-up, shown by the main window's
-// Help button, hidden again by its close box.
+class ClickLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The help window: the method and every input explained in Russian, in an
+// editable text box whose text "Save to text file" writes as it stands, and
+// a link to the article on the method. Created hidden at start-up, shown by
+// the main window's Help button; "Close" and the close box only hide it, so
+// the user's edits and the scroll position stay for the whole run.
 class TForm3 : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm3(QWidget* parent = nullptr);
+
+private:
+    // The text of Memo1 exactly as the memo holds it, lines separated by "\n".
+    QString HelpText() const;
+
+    // Reactions, under the names of the design.
+    void Button1Click(); // Close
+    void Button2Click(); // Save to text file
+    void Label1Click();  // the article on the method
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    ClickLabel* Label1 = nullptr;
 };
