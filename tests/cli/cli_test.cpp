@@ -357,14 +357,8 @@ TEST_F(Cli, ReportOfExample1) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Report written to"), std::string::npos);
 
-    const std::string bytes = ReadFile(dir_ / "r.txt");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    EXPECT_EQ(start, bytes.size()) << "text after the last CR LF";
-    ASSERT_EQ(lines.size(), 37u);
-    EXPECT_TRUE(lines[22].ends_with("2 x 26.5 V  1.2 A   63 VA (W)")) << lines[22];
+    // The very report of the results window, byte for byte.
+    EXPECT_EQ(ReadFile(dir_ / "r.txt"), ReadFile(AMPSUPPLY_GOLDEN_REPORT));
 }
 
 // ---- JSON ----
