@@ -89,6 +89,7 @@ StageResult RunStage(const QString& field, const QString& text) {
                                             &amplifier.Edit4, &amplifier.Edit5, &amplifier.Edit6};
     TSupplyDesign design{};
     if (field != "Edit9" && field != "Edit7") {
+        // "EditN" is amplifierFields[N - 1].
         *amplifierFields[field.mid(4).toInt() - 1] = text.toStdString();
         const ApplyOutcome outcome = Apply(amplifier, design);
         return {outcome.status, outcome.clamp};
@@ -150,9 +151,7 @@ class TestHelpWindow : public QObject {
     ProgramFixture program;
 
     QPlainTextEdit* Memo1() { return program.Form3().findChild<QPlainTextEdit*>("Memo1"); }
-    QPushButton* Button(const char* name) {
-        return program.Form3().findChild<QPushButton*>(name);
-    }
+    QPushButton* Button(const char* name) { return program.Form3().findChild<QPushButton*>(name); }
     QString SavedPath() const { return QDir(program.Folder()).filePath(HelpFile); }
 
     // Help in the main window, as the user presses it.
@@ -188,8 +187,7 @@ private slots:
                                  << 11 << false;
         QTest::newRow("Label1") << "Label1" << QRect(296, 432, 99, 13)
                                 << QString::fromUtf8("Подробнее об этом") << 11 << false;
-        QTest::newRow("Button1") << "Button1" << QRect(520, 424, 145, 33) << "Close" << 16
-                                 << true;
+        QTest::newRow("Button1") << "Button1" << QRect(520, 424, 145, 33) << "Close" << 16 << true;
     }
     void layout() {
         QFETCH(QString, name);
@@ -269,7 +267,8 @@ private slots:
         QTest::newRow("preamplifier current, A")
             << QString::fromUtf8("0…1 А") << "Edit6" << 1000 << 1000;
         QTest::newRow("source voltage, V") << QString::fromUtf8("6…120 В") << "Edit9" << 1 << 1;
-        QTest::newRow("capacitance, uF") << "1000...100 000" << "Edit7" << 1 << 1;
+        QTest::newRow("capacitance, uF") << "1000...100 000"
+                                         << "Edit7" << 1 << 1;
     }
     void statedRangesAreTheChecks() {
         QFETCH(QString, stated);
@@ -304,7 +303,7 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 89);
         QCOMPARE(bytes.count('\n'), 89);
         QCOMPARE(bytes.count('\r'), 89);
-        QCOMPARE(bytes.count('?'), 0); // every character is in the code page
+        QCOMPARE(bytes.count('?'), 0);                     // every character is in the code page
         const QList<QByteArray> lines = bytes.split('\n'); // each with its CR
         QCOMPARE(lines[21 - 1], Heading21 + '\r');
         QCOMPARE(lines[89 - 1], Lines(text).last().toUtf8() + '\r');
@@ -330,8 +329,8 @@ private slots:
             << QByteArray() << 2;
         QTest::newRow("last line break, Delete before it")
             << QKeySequence(Qt::CTRL | Qt::Key_End, QKeyCombination(Qt::Key_Left),
-                            QKeyCombination(Qt::Key_Delete)) << ""
-            << QByteArray() << 2;
+                            QKeyCombination(Qt::Key_Delete))
+            << "" << QByteArray() << 2;
     }
     void saveEdited() {
         QFETCH(QKeySequence, keys);
@@ -378,9 +377,9 @@ private slots:
     }
 
     void saveOverAReadOnlyFileKeepsIt() {
-        QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                      QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         // Only the file's own protection may stop the save, not its folder's.
         QVERIFY(QFile::setPermissions(program.Folder(), everyone));
         {
@@ -388,8 +387,8 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old help\r\n");
         }
-        QVERIFY(QFile::setPermissions(SavedPath(), QFile::ReadOwner | QFile::ReadGroup |
-                                                       QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(SavedPath(),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         OpenHelp();
 
         const QByteArray shown = RunUnprivileged([this] {
