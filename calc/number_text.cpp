@@ -50,6 +50,16 @@ Digits18 SignificantDigits18(long double magnitude) {
     return out;
 }
 
+// Skips leading blanks (code 32 only) and takes one optional sign, which no
+// blank may follow. Returns whether the sign was "-".
+bool SkipBlanksAndSign(std::string_view text, size_t& i) {
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return text[i++] == '-';
+    return false;
+}
+
 } // namespace
 
 char DecimalSeparator() {
@@ -62,15 +72,9 @@ void SetDecimalSeparator(char separator) {
 
 long double StrToFloat(std::string_view text) {
     const char separator = g_decimalSeparator;
-    size_t i = 0;
     const size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    size_t i = 0;
+    const bool negative = SkipBlanksAndSign(text, i);
     // All mantissa digits, integer and fraction together.
     std::string digits;
     long long fractionDigits = 0;
@@ -142,13 +146,7 @@ int32_t StrToInt(std::string_view text) {
     if (n == 0)
         InvalidInteger(text);
     size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipBlanksAndSign(text, i);
     const bool hex =
         i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X' ||
                   (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')));

@@ -26,17 +26,6 @@ namespace {
 
 constexpr QRect Form1Place{195, 107, 678, 540};
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QGroupBox* AddGroup(QWidget* parent, const char* name, const QRect& geometry, const char* caption) {
-    auto* group = new QGroupBox(Text(caption), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    group->setGeometry(geometry);
-    return group;
-}
-
 QLineEdit* AddField(QWidget* parent, const char* name, const QRect& geometry, const char* text) {
     auto* field = new AutoSelectEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
@@ -65,17 +54,6 @@ QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry,
         list->addItem(Text(rows[row]));
     list->setCurrentIndex(0);
     return list;
-}
-
-QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
-                       const char* caption, const QFont& font) {
-    auto* button = new QPushButton(Text(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setFont(font);
-    // Enter presses the focused button, as Space does.
-    button->setAutoDefault(true);
-    return button;
 }
 
 void SetTextColour(QLabel& label, const QColor& colour) {

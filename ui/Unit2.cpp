@@ -18,27 +18,6 @@ namespace {
 constexpr QRect Form2Place{350, 168, 575, 470};
 constexpr QSize CircuitSize{279, 176};
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QGroupBox* AddGroup(QWidget* parent, const char* name, const QRect& geometry, const char* caption) {
-    auto* group = new QGroupBox(Text(caption), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    group->setGeometry(geometry);
-    return group;
-}
-
-QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
-                       const char* caption) {
-    auto* button = new QPushButton(Text(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setFont(SansFont(19));
-    button->setAutoDefault(true);
-    return button;
-}
-
 } // namespace
 
 TForm2::TForm2(const TForm1& form1, QWidget* parent) : QWidget(parent), Form1(form1) {
@@ -76,8 +55,8 @@ TForm2::TForm2(const TForm1& form1, QWidget* parent) : QWidget(parent), Form1(fo
     AddLabel(groupBox5, "Label26", {24, 128}, Text("Р макс sin, Вт"));
     Label27 = AddFixedLabel(groupBox5, "Label27", {144, 120, 65, 17}, Text("0"));
 
-    Button2 = AddButton(this, "Button2", {336, 328, 217, 33}, "Save");
-    Button1 = AddButton(this, "Button1", {336, 408, 217, 49}, "Close");
+    Button2 = AddButton(this, "Button2", {336, 328, 217, 33}, "Save", SansFont(19));
+    Button1 = AddButton(this, "Button1", {336, 408, 217, 49}, "Close", SansFont(19));
     // The group boxes take no focus, so the keyboard order is Close, Save.
     setTabOrder(Button1, Button2);
     Button1->setFocus();

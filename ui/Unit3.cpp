@@ -17,20 +17,6 @@ namespace {
 
 constexpr QRect Form3Place{232, 168, 688, 469};
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
-                       const char* caption) {
-    auto* button = new QPushButton(Text(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    // Enter presses the focused button, as Space does.
-    button->setAutoDefault(true);
-    return button;
-}
-
 // The address as it stands on the link's hint and on the text's last line:
 // one value for the click, the hint and the text.
 QString ArticleCaption() {
@@ -54,8 +40,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form3"));
     MakeFixedWindow(*this, QStringLiteral("Help"), Form3Place);
 
-    Button1 = AddButton(this, "Button1", {520, 424, 145, 33}, "Close");
-    Button1->setFont(SansFont(16, true));
+    Button1 = AddButton(this, "Button1", {520, 424, 145, 33}, "Close", SansFont(16, true));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -73,7 +58,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     // The load is not an edit the user could undo.
     Memo1->document()->clearUndoRedoStacks();
 
-    Button2 = AddButton(this, "Button2", {16, 424, 145, 33}, "Save to text file");
+    Button2 = AddButton(this, "Button2", {16, 424, 145, 33}, "Save to text file", font());
 
     Label1 = new ClickLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

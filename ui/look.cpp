@@ -1,9 +1,11 @@
 #include "look.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 QFont SansFont(int pixelSize, bool bold) {
@@ -78,4 +80,21 @@ QLabel* AddFixedLabel(QWidget* parent, const char* name, const QRect& geometry,
     label->setWordWrap(false);
     label->setGeometry(geometry);
     return label;
+}
+
+QGroupBox* AddGroup(QWidget* parent, const char* name, const QRect& geometry, const char* caption) {
+    auto* group = new QGroupBox(Text(caption), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(geometry);
+    return group;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
+                       const char* caption, const QFont& font) {
+    auto* button = new QPushButton(Text(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setFont(font);
+    button->setAutoDefault(true);
+    return button;
 }

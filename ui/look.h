@@ -7,8 +7,10 @@
 #include <QRect>
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The look the three windows share: their fonts, colours and icons, and the
@@ -49,3 +51,15 @@ QLabel* AddLabel(QWidget* parent, const char* name, QPoint place, const QString&
 // A label of fixed size: a longer text is cut off at the right edge, not wrapped.
 QLabel* AddFixedLabel(QWidget* parent, const char* name, const QRect& geometry,
                       const QString& text);
+
+// The windows' texts are UTF-8 in the sources.
+inline QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// A captioned frame at its place.
+QGroupBox* AddGroup(QWidget* parent, const char* name, const QRect& geometry, const char* caption);
+
+// A button at its place, pressed by Enter as well as Space.
+QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
+                       const char* caption, const QFont& font);

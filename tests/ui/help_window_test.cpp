@@ -134,17 +134,6 @@ QByteArray RunUnprivileged(const std::function<QByteArray()>& body) {
 
 } // namespace
 
-// Receives the addresses that the program asks the desktop to open.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 class TestHelpWindow : public QObject {
     Q_OBJECT
 
@@ -452,13 +441,9 @@ private slots:
 
     void linkOpensTheArticle() {
         OpenHelp();
-        OpenedAddresses opened;
         const QUrl article = ArticleAddress();
-        QDesktopServices::setUrlHandler(article.scheme(), &opened, "open");
         auto* link = program.Form3().findChild<QLabel*>("Label1");
-        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
-        QDesktopServices::unsetUrlHandler(article.scheme());
-        QCOMPARE(opened.urls, QList<QUrl>{article});
+        QCOMPARE(AddressesOpenedByClicking(link, article), QList<QUrl>{article});
         QCOMPARE(link->palette().color(QPalette::WindowText), clBlue);
         QVERIFY(link->font().underline());
         QVERIFY(program.Form3().isVisible());

@@ -25,17 +25,6 @@ QColor Background(const QLineEdit* field) {
 
 } // namespace
 
-// Receives the addresses that the program asks the desktop to open.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -465,13 +454,9 @@ private slots:
     }
 
     void homePageLinkOpensTheHomePage() {
-        OpenedAddresses opened;
         const QUrl home = HomePageAddress();
-        QDesktopServices::setUrlHandler(home.scheme(), &opened, "open");
         QLabel* link = program.MainLabel("Label14");
-        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
-        QDesktopServices::unsetUrlHandler(home.scheme());
-        QCOMPARE(opened.urls, QList<QUrl>{home});
+        QCOMPARE(AddressesOpenedByClicking(link, home), QList<QUrl>{home});
         QCOMPARE(link->palette().color(QPalette::WindowText), clBlue);
         QVERIFY(link->font().underline());
     }

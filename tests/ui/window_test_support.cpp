@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 
 QList<ErrorBox>& ShownErrorBoxes() {
     static QList<ErrorBox> boxes;
@@ -126,3 +128,28 @@ int RunWindowTest(int argc, char** argv, QObject& test) {
     });
     return QTest::qExec(&test, argc, argv);
 }
+
+namespace {
+
+// Receives the addresses that the program asks the desktop to open.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace
+
+QList<QUrl> AddressesOpenedByClicking(QLabel* link, const QUrl& expected) {
+    OpenedAddresses opened;
+    QDesktopServices::setUrlHandler(expected.scheme(), &opened, "open");
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+    QDesktopServices::unsetUrlHandler(expected.scheme());
+    return opened.urls;
+}
+
+#include "window_test_support.moc"

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QLineEdit;
+class QUrl;
 
 struct ErrorBox {
     QString caption;
@@ -96,3 +97,7 @@ int RunWindowTest(int argc, char** argv, QObject& test);
         TestClass test;                                                                            \
         return RunWindowTest(argc, argv, test);                                                    \
     }
+
+// Clicks a link label and returns the addresses the program asked the
+// desktop to open with the scheme of expected (nothing reaches a browser).
+QList<QUrl> AddressesOpenedByClicking(QLabel* link, const QUrl& expected);
