@@ -20,7 +20,9 @@ namespace {
 // ApplyFields holds its texts in tab order: Edit2 (Pout, W), Edit3 (channels),
 // Edit1 (Zload, Ohm), Edit5 (I0, mA), Edit4 (dUmin, V), Edit6 (Ip, mA), then
 // the purpose row and the signal-kind row.
-ApplyFields ExampleFields() { return ApplyFields{"100", "2", "4", "100", "4", "0", 0, 0}; }
+ApplyFields ExampleFields() {
+    return ApplyFields{"100", "2", "4", "100", "4", "0", 0, 0};
+}
 
 const std::string ExampleUsource = "35";
 const std::string ExampleCapacitance = "10000";
@@ -66,8 +68,8 @@ BENCHMARK(BM_ReportText);
 
 void BM_FloatToStr(benchmark::State& state) {
     // A mix of fixed and scientific forms, short and full-length digit runs.
-    const long double values[] = {26.0L, 47.5L, 1.0L / 3.0L, 0.00001L, 1.5e20L, -3.2L,
-                                  123456789012345.6L, 4700.0L};
+    const long double values[] = {26.0L,   47.5L, 1.0L / 3.0L,        0.00001L,
+                                  1.5e20L, -3.2L, 123456789012345.6L, 4700.0L};
     SetDecimalSeparator('.');
     for (auto _ : state) {
         for (long double value : values) {
@@ -81,8 +83,8 @@ void BM_FloatToStr(benchmark::State& state) {
 BENCHMARK(BM_FloatToStr);
 
 void BM_StrToFloat(benchmark::State& state) {
-    const std::string texts[] = {"100", "  25 ", "25.5", "0.333333333333333", "1E+3",
-                                 "-47.5", "123456789012345.6", "1e-5"};
+    const std::string texts[] = {
+        "100", "  25 ", "25.5", "0.333333333333333", "1E+3", "-47.5", "123456789012345.6", "1e-5"};
     SetDecimalSeparator('.');
     for (auto _ : state) {
         for (const std::string& text : texts) {

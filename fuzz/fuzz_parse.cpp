@@ -54,8 +54,8 @@ void CheckRealParse(std::string_view text, char separator, int width, int decima
         const std::string shown = FloatToStr(value);
         Require(!fuzz::LooksNonFinite(shown), "FloatToStr wrote a NaN or an infinity", shown);
         Require(IsNumberText(shown, separator), "FloatToStr wrote a stray character", shown);
-        Require(std::signbit(value) == (shown[0] == '-') || value == 0,
-                "FloatToStr lost the sign", shown);
+        Require(std::signbit(value) == (shown[0] == '-') || value == 0, "FloatToStr lost the sign",
+                shown);
         long double back = 0;
         try {
             back = StrToFloat(shown);

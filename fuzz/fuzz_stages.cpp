@@ -103,8 +103,8 @@ void RunStages(const ApplyFields& fields, bool useSuggestedEdit9, const std::str
             return;
         }
         const ResultTexts& t = solved.texts;
-        for (const std::string* text : {&t.Label24, &t.Label27, &t.Label15, &t.Label16,
-                                        &t.Label17, &t.Label29, &t.Label31})
+        for (const std::string* text :
+             {&t.Label24, &t.Label27, &t.Label15, &t.Label16, &t.Label17, &t.Label29, &t.Label31})
             RequireShownNumber(*text, "Calculate: a result text shows no number");
 
         const std::string report = ReportText(design, signalKind);
