@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     libcli11-dev nlohmann-json3-dev
     # tests, benchmarks, fuzzing
-    libgtest-dev libbenchmark-dev clang libclang-rt-dev
+    libgtest-dev libbenchmark-dev clang libclang-rt-dev clang-format git
     xvfb xauth x11-utils libx11-dev fonts-dejavu-core fonts-liberation python3-minimal python3-mpmath
     desktop-file-utils appstream
     # packaging
