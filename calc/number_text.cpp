@@ -208,7 +208,7 @@ std::string FloatToStr(long double value) {
             --k;
         }
         if (k < 0) {
-            digits = "1";
+            digits.assign(1, '1'); // not = "1": g++ 12 -O3 warns falsely on that
             ++exponent;
         } else {
             ++digits[static_cast<size_t>(k)];
