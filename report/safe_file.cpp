@@ -79,7 +79,8 @@ void ReplaceFile(const std::string& requested, const std::string& bytes) {
     // Replace what a symbolic link points to, not the link itself.
     std::string path = requested;
     struct stat info;
-    if (probe >= 0 && stat(requested.c_str(), &info) == 0) {
+    const bool replacing = probe >= 0 && stat(requested.c_str(), &info) == 0;
+    if (replacing) {
         if (!S_ISREG(info.st_mode))
             return WriteInPlace(requested, bytes);
         char resolved[PATH_MAX];
@@ -91,6 +92,10 @@ void ReplaceFile(const std::string& requested, const std::string& bytes) {
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0)
         Fail(SafeFileError::Step::Create, errno);
+    // The new file keeps the permissions the user gave the old one; should
+    // that fail, it has those of a new file, which is no reason to stop.
+    if (replacing && fchmod(fd, info.st_mode & 07777) != 0)
+        errno = 0;
 
     auto abandon = [&](int error) {
         unlink(temporary.c_str());

@@ -86,6 +86,13 @@ TEST_F(ReportFile, FailuresKeepTheOldReportAndNameTheCause) {
     EXPECT_EQ(FilesInFolder(), 2u);
 }
 
+TEST_F(ReportFile, KeepsThePermissionsOfTheReplacedFile) {
+    Write(Path(), "old report");
+    fs::permissions(Path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Save(Path()).first, 0);
+    EXPECT_EQ(fs::status(Path()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ReportFile, ReplacesTheFileALinkPointsTo) {
     Write(Path("real.txt"), "old report");
     fs::create_symlink(Path("real.txt"), Path());
