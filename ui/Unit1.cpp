@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -34,6 +35,8 @@ QLineEdit* AddField(QWidget* parent, const char* name, const QRect& geometry, co
     // Every character has to come as a key event, through the key filter;
     // an input method would hand its text over past it.
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // No length limit: a long paste reaches the parse whole.
+    field->setMaxLength(std::numeric_limits<int>::max());
     return field;
 }
 
@@ -244,16 +247,26 @@ void TForm1::ConnectReactions() {
     connect(Label14, &ClickLabel::clicked, this, [this] { Guarded([this] { Label14Click(); }); });
 
     // Every change of the text, typed, pasted or written by a clamp.
-    for (QLineEdit* field : AmplifierFields())
+    using Reaction = void (TForm1::*)();
+    const std::pair<QLineEdit*, Reaction> changes[] = {
+        {Edit1, &TForm1::Edit1Change}, {Edit2, &TForm1::Edit2Change}, {Edit3, &TForm1::Edit3Change},
+        {Edit4, &TForm1::Edit4Change}, {Edit5, &TForm1::Edit5Change}, {Edit6, &TForm1::Edit6Change},
+    };
+    for (const auto& [field, handler] : changes)
         connect(field, &QLineEdit::textChanged, this,
-                [this] { Guarded([this] { EditChange(); }); });
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
 
-    for (QComboBox* list : {ComboBox1, ComboBox2}) {
+    const std::pair<QComboBox*, Reaction> selections[] = {
+        {ComboBox1, &TForm1::ComboBox1Select},
+        {ComboBox2, &TForm1::ComboBox2Select},
+    };
+    for (const auto& [list, handler] : selections) {
         // A row chosen from the list, by mouse or keyboard; typing is not choosing.
         connect(list, &QComboBox::activated, this,
-                [this] { Guarded([this] { ComboBoxSelect(); }); });
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        QComboBox* const typedOver = list;
         connect(list->lineEdit(), &QLineEdit::textEdited, this,
-                [list] { Guarded([list] { ForgetSelectedRow(*list); }); });
+                [typedOver] { Guarded([typedOver] { ForgetSelectedRow(*typedOver); }); });
     }
 
     for (QLineEdit* field : NumericFields())
@@ -281,11 +294,17 @@ std::array<QLineEdit*, 8> TForm1::NumericFields() const {
     return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit9};
 }
 
-QLineEdit* TForm1::NumericField(const QObject* object) const {
-    for (QLineEdit* field : NumericFields())
-        if (field == object)
-            return field;
-    return nullptr;
+std::array<TForm1::KeyHandlers, 8> TForm1::NumericFieldKeyHandlers() const {
+    return {{
+        {Edit1, &TForm1::Edit1KeyDown, &TForm1::Edit1KeyPress},
+        {Edit2, &TForm1::Edit2KeyDown, &TForm1::Edit2KeyPress},
+        {Edit3, &TForm1::Edit3KeyDown, &TForm1::Edit3KeyPress},
+        {Edit4, &TForm1::Edit4KeyDown, &TForm1::Edit4KeyPress},
+        {Edit5, &TForm1::Edit5KeyDown, &TForm1::Edit5KeyPress},
+        {Edit6, &TForm1::Edit6KeyDown, &TForm1::Edit6KeyPress},
+        {Edit7, &TForm1::Edit7KeyDown, &TForm1::Edit7KeyPress},
+        {Edit9, &TForm1::Edit9KeyDown, &TForm1::Edit9KeyPress},
+    }};
 }
 
 QLineEdit& TForm1::NumericField(const std::string& name) const {
@@ -296,8 +315,13 @@ QLineEdit& TForm1::NumericField(const std::string& name) const {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    QLineEdit* field = event->type() == QEvent::KeyPress ? NumericField(watched) : nullptr;
-    if (!field)
+    const KeyHandlers* handlers = nullptr;
+    const auto all = NumericFieldKeyHandlers();
+    if (event->type() == QEvent::KeyPress)
+        for (const KeyHandlers& candidate : all)
+            if (candidate.field == watched)
+                handlers = &candidate;
+    if (!handlers)
         return QWidget::eventFilter(watched, event);
 
     const auto& key = static_cast<const QKeyEvent&>(*event);
@@ -308,10 +332,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // One event is both the key going down and the character it types.
     bool dropped = false;
     Guarded([&] {
-        EditKeyDown(*field, key.key());
+        (this->*handlers->keyDown)(key.key());
         const QString typed = TypedCharacter(key);
         if (!typed.isEmpty())
-            dropped = !EditKeyPress(typed);
+            dropped = !(this->*handlers->keyPress)(typed);
     });
     return dropped;
 }
@@ -320,6 +344,49 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, whichever windows are open.
     event->accept();
     Guarded([] { QCoreApplication::exit(0); });
+}
+
+// The handlers of one kind are identical: each passes its own field on.
+#define AMPSUPPLY_NUMERIC_FIELD(n)                                                                 \
+    void TForm1::Edit##n##KeyDown(int key) {                                                       \
+        EditKeyDown(*Edit##n, key);                                                                \
+    }                                                                                              \
+    bool TForm1::Edit##n##KeyPress(const QString& typed) const {                                   \
+        return EditKeyPress(typed);                                                                \
+    }
+AMPSUPPLY_NUMERIC_FIELD(1)
+AMPSUPPLY_NUMERIC_FIELD(2)
+AMPSUPPLY_NUMERIC_FIELD(3)
+AMPSUPPLY_NUMERIC_FIELD(4)
+AMPSUPPLY_NUMERIC_FIELD(5)
+AMPSUPPLY_NUMERIC_FIELD(6)
+AMPSUPPLY_NUMERIC_FIELD(7)
+AMPSUPPLY_NUMERIC_FIELD(9)
+#undef AMPSUPPLY_NUMERIC_FIELD
+
+void TForm1::Edit1Change() {
+    EditChange();
+}
+void TForm1::Edit2Change() {
+    EditChange();
+}
+void TForm1::Edit3Change() {
+    EditChange();
+}
+void TForm1::Edit4Change() {
+    EditChange();
+}
+void TForm1::Edit5Change() {
+    EditChange();
+}
+void TForm1::Edit6Change() {
+    EditChange();
+}
+void TForm1::ComboBox1Select() {
+    ComboBoxSelect();
+}
+void TForm1::ComboBox2Select() {
+    ComboBoxSelect();
 }
 
 void TForm1::EditKeyDown(QLineEdit& field, int key) {

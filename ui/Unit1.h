@@ -52,24 +52,56 @@ private:
 
     // Reactions, under the names of the design. Shared bodies serve the
     // handlers that the design lists as identical.
-    void Button1Click();   // Apply
-    void Button2Click();   // Calculate
-    void Button3Click();   // Exit
-    void Button4Click();   // Help
-    void Label14Click();   // the makers' home page
-    void EditChange();     // Edit1Change .. Edit6Change
-    void ComboBoxSelect(); // ComboBox1Select, ComboBox2Select
-    // Edit1KeyDown .. Edit7KeyDown, Edit9KeyDown
+    void Button1Click(); // Apply
+    void Button2Click(); // Calculate
+    void Button3Click(); // Exit
+    void Button4Click(); // Help
+    void Label14Click(); // the makers' home page
+    // One handler per control and event, as the design names them; the
+    // handlers of one kind are identical and share their bodies below.
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Edit6Change();
+    void ComboBox1Select();
+    void ComboBox2Select();
+    void Edit1KeyDown(int key);
+    void Edit2KeyDown(int key);
+    void Edit3KeyDown(int key);
+    void Edit4KeyDown(int key);
+    void Edit5KeyDown(int key);
+    void Edit6KeyDown(int key);
+    void Edit7KeyDown(int key);
+    void Edit9KeyDown(int key);
+    // Whether the typed character reaches the field.
+    bool Edit1KeyPress(const QString& typed) const;
+    bool Edit2KeyPress(const QString& typed) const;
+    bool Edit3KeyPress(const QString& typed) const;
+    bool Edit4KeyPress(const QString& typed) const;
+    bool Edit5KeyPress(const QString& typed) const;
+    bool Edit6KeyPress(const QString& typed) const;
+    bool Edit7KeyPress(const QString& typed) const;
+    bool Edit9KeyPress(const QString& typed) const;
+
+    void EditChange();
+    void ComboBoxSelect();
     void EditKeyDown(QLineEdit& field, int key);
-    // Edit1KeyPress .. Edit7KeyPress, Edit9KeyPress: whether the typed
-    // character reaches the field.
     bool EditKeyPress(const QString& typed) const;
+
+    // A numeric field with its key handlers.
+    struct KeyHandlers {
+        QLineEdit* field;
+        void (TForm1::*keyDown)(int);
+        bool (TForm1::*keyPress)(const QString&) const;
+    };
+    std::array<KeyHandlers, 8> NumericFieldKeyHandlers() const;
 
     // Typing over a list's text leaves it with no selected row.
     static void ForgetSelectedRow(QComboBox& list);
 
     void PresentClamp(const FieldClamp& clamp);
-    QLineEdit* NumericField(const QObject* object) const;
     QLineEdit& NumericField(const std::string& name) const;
 
     TSupplyDesign design_{};

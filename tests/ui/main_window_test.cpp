@@ -155,6 +155,15 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), "55");
     }
 
+    void aLongPasteArrivesWhole() {
+        // The fields have no length limit: the parse sees the whole text.
+        QLineEdit* pout = program.Field("Edit2");
+        const QString longText(40000, u'1');
+        QGuiApplication::clipboard()->setText(longText);
+        pout->paste();
+        QCOMPARE(pout->text(), longText);
+    }
+
     void pasteArrivesAndApplyShowsTheConversionError() {
         program.TypeAndApply(Example1());
         QCOMPARE(program.MainLabel("Label1")->text(), "46");
