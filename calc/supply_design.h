@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace ampsupply {
+
 // The one design record of a run. Apply fills the amplifier part, Calculate
 // the supply part, and the report writer reads both. Every voltage, current
 // and capacitance of the supply is per arm of the bipolar supply.
@@ -126,3 +128,5 @@ template <class F> void ForEachField(const TSupplyDesign& d, F&& f) {
     AMPSUPPLY_FIELD(FactorF);
 #undef AMPSUPPLY_FIELD
 }
+
+} // namespace ampsupply

@@ -4,6 +4,8 @@
 
 using nlohmann::ordered_json;
 
+namespace ampsupply::cli {
+
 namespace {
 
 const char* OutcomeName(StageStatus status) {
@@ -33,7 +35,7 @@ template <class Outcome> ordered_json StageJson(const StageRun<Outcome>& stage) 
     }
     j["outcome"] = OutcomeName(stage.outcome->status);
     if (stage.outcome->status == StageStatus::Rejected) {
-        j["field"] = stage.outcome->clamp.field;
+        j["field"] = InfoOf(stage.outcome->clamp.field).control;
         j["text"] = stage.outcome->clamp.text;
     }
     return j;
@@ -76,3 +78,5 @@ ordered_json ToJson(const Run& run) {
 void PrintJson(const Run& run, std::ostream& out) {
     out << ToJson(run).dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
 }
+
+} // namespace ampsupply::cli

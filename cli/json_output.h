@@ -6,6 +6,8 @@
 
 #include <iosfwd>
 
+namespace ampsupply::cli {
+
 // {"apply": {...}, "calculate": {...}, "record": {...}}, each stage with only
 // the keys its outcome has, and "calculate" only when Calculate ran. The
 // record keeps the declaration order of its fields.
@@ -14,3 +16,5 @@ nlohmann::ordered_json ToJson(const Run& run);
 // The object, indented, on one stream; texts that are not UTF-8 (a field
 // text quoted in a message) are printed with replacement characters.
 void PrintJson(const Run& run, std::ostream& out);
+
+} // namespace ampsupply::cli

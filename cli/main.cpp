@@ -11,6 +11,10 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
+
+using namespace ampsupply::cli;
 
 namespace {
 
@@ -57,8 +61,13 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("ampsupply-cli ") + AMPSUPPLY_VERSION);
     app.footer(Footer);
     app.get_formatter()->column_width(30);
+    std::vector<std::string> given(argv + 1, argv + argc);
+    std::vector<std::string> args = WithEmptyValuesSplit(app, given);
+    std::vector<char*> argsForParser{argv[0]};
+    for (std::string& arg : args)
+        argsForParser.push_back(arg.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argsForParser.size()), argsForParser.data());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e); // --help or --version

@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "controls.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -97,4 +99,18 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
     button->setFont(font);
     button->setAutoDefault(true);
     return button;
+}
+
+ClickLabel* AddLinkLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* link = new ClickLabel(parent);
+    link->setObjectName(QString::fromLatin1(name));
+    link->setTextFormat(Qt::PlainText);
+    link->setText(text);
+    QFont font = parent->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::WindowText, clBlue);
+    link->setPalette(palette);
+    return link;
 }

@@ -5,6 +5,7 @@
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
 #include "calc/supply_design.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,8 @@
 
 extern char** environ;
 
+using namespace ampsupply;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,8 +40,7 @@ struct CliResult {
 };
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::ReadFile(path.string());
 }
 
 const Args Example1 = {"--pout", "100", "--channels", "2",  "--zload", "4",
@@ -378,15 +380,9 @@ TEST_F(Cli, JsonOfExample1) {
         "Label31": "10000 uF   x  50 V"}})j"));
 
     TSupplyDesign expected{};
-    ApplyFields fields;
-    fields.Edit2 = "100";
-    fields.Edit3 = "2";
-    fields.Edit1 = "4";
-    fields.Edit5 = "100";
-    fields.Edit4 = "4";
-    fields.Edit6 = "0";
-    ASSERT_EQ(Apply(fields, expected).status, StageStatus::Accepted);
-    ASSERT_EQ(Calculate("35", "10000", expected).status, StageStatus::Solved);
+    const test::ExampleDesign example = test::Example1();
+    ASSERT_EQ(Apply(example.amplifier, expected).status, StageStatus::Accepted);
+    ASSERT_EQ(Calculate(example.usource, example.cf, expected).status, StageStatus::Solved);
 
     const json& record = j["record"];
     std::size_t count = 0;

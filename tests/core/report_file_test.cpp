@@ -1,16 +1,16 @@
-#include "calc/errors.h"
+#include "report/file_errors.h"
 #include "report/help_file.h"
 #include "report/report_writer.h"
+#include "test_support.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+using namespace ampsupply;
 
 namespace fs = std::filesystem;
 
@@ -34,12 +34,7 @@ protected:
     std::string Path(const std::string& name = ReportFileName) const {
         return folder_ + "/" + name;
     }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return test::ReadFile(path); }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -111,28 +106,15 @@ TEST_F(ReportFile, AFullDeviceIsAWriteError) {
 }
 
 // Root may write anything, so the permission cases run as an unprivileged
-// user in a child process when the tests run as root. body's result is the
-// child's exit status.
-int RunUnprivileged(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int SaveAsUnprivileged(const TSupplyDesign& design, const std::string& path) {
-    return RunUnprivileged([&] {
+// user in a child process: the code and message of the save, or "saved".
+std::string SaveAsUnprivileged(const TSupplyDesign& design, const std::string& path) {
+    return test::RunUnprivileged([&] {
         try {
             WriteReport(design, "", path);
         } catch (const EInOutError& e) {
-            return e.code() == 5 && std::string(e.what()) == "File access denied" ? 5 : 101;
+            return std::to_string(e.code()) + " " + e.what();
         }
-        return 0;
+        return std::string("saved");
     });
 }
 
@@ -140,7 +122,7 @@ TEST_F(ReportFile, ReadOnlyReportIsAccessDeniedAndUnchanged) {
     fs::permissions(folder_, fs::perms::all); // reachable for the unprivileged child
     Write(Path(), "old report");
     fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), 5);
+    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), "5 File access denied");
     EXPECT_EQ(Read(Path()), "old report");
     EXPECT_EQ(FilesInFolder(), 1u);
 }
@@ -149,7 +131,7 @@ TEST_F(ReportFile, FolderWithoutWritePermissionIsAccessDenied) {
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
-    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), 5);
+    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), "5 File access denied");
     EXPECT_FALSE(fs::exists(Path()));
 }
 
@@ -201,15 +183,15 @@ TEST_F(HelpFile, ReadOnlyFileIsKept) {
     fs::permissions(Path(HelpFileName), fs::perms::owner_read | fs::perms::others_read);
     const std::string expected =
         "Cannot create file \"" + Path(HelpFileName) + "\". Permission denied";
-    EXPECT_EQ(RunUnprivileged([&] {
+    EXPECT_EQ(test::RunUnprivileged([&] {
                   try {
                       SaveHelpText("new", Path(HelpFileName));
                   } catch (const EFCreateError& e) {
-                      return e.what() == expected ? 0 : 101;
+                      return std::string(e.what());
                   }
-                  return 102;
+                  return std::string("saved");
               }),
-              0);
+              expected);
     EXPECT_EQ(Read(Path(HelpFileName)), "old help");
 }
 

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+using namespace ampsupply;
+
 namespace {
 
 QColor Background(const QLineEdit* field) {
