@@ -4,6 +4,7 @@
 
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
+#include "calc/fields.h"
 #include "calc/supply_design.h"
 #include "test_support.h"
 
@@ -316,6 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"UnknownPurpose", {"--purpose", "2"}, "--purpose"},
                       UsageCase{"LongSeparator", {"--decimal-separator", ".."}, "separator"},
                       UsageCase{"DigitSeparator", {"--decimal-separator", "5"}, "separator"},
+                      UsageCase{"MinusSeparator", {"--decimal-separator", "-"}, "separator"},
+                      UsageCase{"LetterSeparator", {"--decimal-separator", "e"}, "separator"},
                       UsageCase{"MistypedOption", {"--zlaod", "4"}, "Did you mean --zload?"},
                       UsageCase{"StrayWord", {"100"}, "100"},
                       // A field given twice is a mistake, not an override.
@@ -328,6 +331,87 @@ TEST_F(Cli, ReportNeedsCapacitance) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--report"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
+}
+
+// ---- An empty field, written either way ----
+
+// Example 1 with one field given as an empty text, either as "--opt=" or as
+// "--opt" "": the same outcome, Incomplete naming that field, and never the
+// next argument taken as the value. The empty option stands first, so
+// that a swallowed value would take the place of the next option.
+struct EmptyCase {
+    Field field;
+    bool withEquals;
+};
+
+class EmptyField : public Cli, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyField, IsIncompleteWhicheverWayItIsWritten) {
+    const auto [field, withEquals] = GetParam();
+    const std::string option = "--" + std::string(InfoOf(field).option);
+    Args args = withEquals ? Args{option + "="} : Args{option, ""};
+    for (std::size_t i = 0; i + 1 < Example1.size(); i += 2)
+        if (Example1[i] != option)
+            args.insert(args.end(), {Example1[i] + "=" + Example1[i + 1]});
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string named =
+        std::string(InfoOf(field).control) + " (--" + std::string(InfoOf(field).option) + ")";
+    EXPECT_NE(r.err.find("Incomplete: empty field: " + named + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Power supply"), std::string::npos);
+}
+
+std::vector<EmptyCase> EveryFieldBothWays() {
+    std::vector<EmptyCase> cases;
+    for (const FieldInfo& info : Fields)
+        for (bool withEquals : {true, false})
+            cases.push_back({info.field, withEquals});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryField, EmptyField, ::testing::ValuesIn(EveryFieldBothWays()),
+                         [](const auto& info) {
+                             return std::string(InfoOf(info.param.field).option) +
+                                    (info.param.withEquals ? "_Equals" : "_Space");
+                         });
+
+// The two command lines that went wrong: an empty value written with "="
+// swallowed the option after it.
+TEST_F(Cli, EmptyValueWithEqualsSwallowsNothing) {
+    const CliResult ip = Run({"--pout=293", "--channels=4", "--zload=4", "--i0=5518", "--dumin=4",
+                              "--ip=", "--purpose=0", "--signal=3", "--usource=40", "--cf=1500"});
+    EXPECT_EQ(ip.status, 2);
+    EXPECT_NE(ip.err.find("Edit6 (--ip)"), std::string::npos) << ip.err;
+    const CliResult usource =
+        Run({"--pout=100", "--channels=2", "--zload=4", "--i0=100", "--usource=", "--cf=10000"});
+    EXPECT_EQ(usource.status, 2);
+    EXPECT_NE(usource.err.find("Edit9 (--usource)"), std::string::npos) << usource.err;
+}
+
+// Each list name stands for its own row, as its text shows.
+TEST_F(Cli, EveryListNameChoosesItsRow) {
+    const std::pair<const char*, const char*> purposes[] = {
+        {"wide", "Wide range / Полный диапазон"}, {"subwoofer", "Subwoofer / Сабвуфер"}};
+    const std::pair<const char*, const char*> signals[] = {
+        {"common", "= Common =   (PF=14 dB)"},    {"dj", "DJ, Hip-Hop  (PF= 8 dB)"},
+        {"pop", "Pop, Dicko   (PF=12 dB)"},       {"jazz", "Jazz         (PF=14 dB)"},
+        {"rock", "Rock         (PF=16 dB)"},      {"metal", "Heavy Metal  (PF=10 dB)"},
+        {"classical", "Classical    (PF=18 dB)"}, {"cinema", "Home Cinema  (PF=18 dB)"}};
+    for (const auto& [name, text] : purposes) {
+        const CliResult r = Run(With(Amp1, {"--purpose", name}));
+        EXPECT_TRUE(HasLine(r.out, "Purpose", text)) << name << "\n" << r.out;
+    }
+    for (const auto& [name, text] : signals) {
+        const CliResult r = Run(With(Amp1, {"--signal", name}));
+        EXPECT_TRUE(HasLine(r.out, "Signal", text)) << name << "\n" << r.out;
+    }
+}
+
+TEST_F(Cli, JsonWithAReportThatCannotBeWritten) {
+    const CliResult r = Run(With(Example1, {"--json", "--report", "{dir}/missing/r.txt"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File not found.\n");
+    EXPECT_EQ(json::parse(r.out)["calculate"]["outcome"], "solved");
 }
 
 TEST_F(Cli, NamesAndSignalRowsIgnoreCase) {

@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         Clamp{"ZloadLow", Fields("100", "2", "1", "100", "4", "0"), "Edit1", "2"},
         Clamp{"ZloadHigh", Fields("100", "2", "33", "100", "4", "0"), "Edit1", "32"},
         Clamp{"I0Low", Fields("100", "2", "4", "0", "4", "0"), "Edit5", "1"},
+        // Just below the bound of 1 mA, not a whole milliampere below it.
+        Clamp{"I0JustBelow", Fields("100", "2", "4", "0.999", "4", "0"), "Edit5", "1"},
         Clamp{"I0High", Fields("100", "2", "4", "10001", "4", "0"), "Edit5", "10000"},
         Clamp{"DUminLow", Fields("100", "2", "4", "100", "0", "0"), "Edit4", "1"},
         Clamp{"DUminHigh", Fields("100", "2", "4", "100", "13", "0"), "Edit4", "12"},

@@ -139,6 +139,22 @@ TEST(Calculate, RectifierModelOfExample1) {
     ExpectFigure(d.FactorF, 6.811, "FactorF");
 }
 
+// A design whose rectifier angle lies in the middle band (above 15 and up to
+// 38 degrees), so the diode ratings take that band's coefficients.
+TEST(Calculate, RectifierModelInTheMiddleBand) {
+    TSupplyDesign d = Applied(test::Amplifier("500", "4", "4", "1", "8", "0"));
+    const CalculateOutcome out = Calculate("60", "10000", d);
+    ASSERT_EQ(out.status, StageStatus::Solved);
+    ExpectFigure(d.PhiDeg, 19.14, "PhiDeg");
+    ExpectFigure(d.ParamA, 0.09805, "ParamA");
+    ExpectFigure(d.FactorB, 0.8544, "FactorB");
+    ExpectFigure(d.FactorD, 2.323, "FactorD");
+    ExpectFigure(d.FactorF, 6.140, "FactorF");
+    EXPECT_EQ(out.texts.Label15, "87");
+    EXPECT_EQ(out.texts.Label16, "14");
+    EXPECT_EQ(out.texts.Label17, "49");
+}
+
 struct Clamp {
     const char* name;
     const char* usource;

@@ -1,3 +1,4 @@
+#include "report/cp1251.h"
 #include "report/file_errors.h"
 #include "report/help_file.h"
 #include "report/report_writer.h"
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace ampsupply;
@@ -79,6 +82,32 @@ TEST_F(ReportFile, FailuresKeepTheOldReportAndNameTheCause) {
               std::make_pair(3, std::string("Invalid filename")));
     EXPECT_EQ(Read(Path()), "old report");
     EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+TEST(ReportIoError, CodesAndTextsOfTheSystemErrors) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {ENOENT, 2, "File not found"},      {ENAMETOOLONG, 3, "Invalid filename"},
+        {EMFILE, 4, "Too many open files"}, {ENFILE, 4, "Too many open files"},
+        {EACCES, 5, "File access denied"},  {EPERM, 5, "File access denied"},
+        {EROFS, 5, "File access denied"},   {ENOSPC, ENOSPC, "I/O error 28"},
+    };
+    for (const auto& [error, code, text] : cases) {
+        const EInOutError e = ReportIoError(error);
+        EXPECT_EQ(e.code(), code) << error;
+        EXPECT_STREQ(e.what(), text) << error;
+    }
+}
+
+// With no file descriptor left, the save ends with "Too many open files".
+TEST_F(ReportFile, NoFileDescriptorLeftIsTooManyOpenFiles) {
+    const std::string answer = test::RunUnprivileged([&] {
+        Utf8ToCp1251("x"); // the converter's tables loaded while files can still be opened
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_NOFILE, &none) != 0)
+            return std::string("(no limit)");
+        return std::to_string(Save(Path()).first) + " " + Save(Path()).second;
+    });
+    EXPECT_EQ(answer, "4 Too many open files");
 }
 
 TEST_F(ReportFile, KeepsThePermissionsOfTheReplacedFile) {

@@ -149,6 +149,9 @@ TEST(Cp1251, ConvertsCyrillicAndMarksWhatIsMissing) {
                                         "500 \xC2\xF2");
     EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xACz"), "a\x88z"); // the euro sign exists in 1251
     EXPECT_EQ(Utf8ToCp1251("a\xF0\x9F\x98\x80z\xFF"), "a?z?");
+    // A sequence cut off by the end of the text is one unknown character.
+    EXPECT_EQ(Utf8ToCp1251("ab\xD0"), "ab?");
+    EXPECT_EQ(Utf8ToCp1251("x\xE2\x82"), "x?");
 }
 
 } // namespace

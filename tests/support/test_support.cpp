@@ -26,7 +26,12 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
         if (geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
             _exit(100);
-        const std::string answer = body();
+        std::string answer;
+        try {
+            answer = body();
+        } catch (const std::exception& e) {
+            answer = std::string("(exception: ") + e.what() + ")";
+        }
         const bool written =
             write(pipeEnds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
         // No clean-up of the parent's objects: they are the parent's.
