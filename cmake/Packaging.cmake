@@ -1,4 +1,5 @@
-# Debian package: cpack -G DEB in the build folder, after building.
+# Debian package: cpack -G DEB in the build folder, after building; the test
+# in tests/packaging checks it with lintian.
 
 set(CPACK_PACKAGE_NAME ampsupply)
 set(CPACK_PACKAGE_VENDOR "AmpSupply developers")
@@ -60,42 +61,10 @@ function(ampsupply_gzip file)
         VERBATIM)
 endfunction()
 
-# The newest changelog entry must be the version being built. Its date dates
-# the manual pages, so that a rebuild gives the same bytes.
-file(STRINGS ${_debian_dir}/changelog _changelog_lines)
-list(GET _changelog_lines 0 _changelog_head)
-if(NOT _changelog_head MATCHES "^ampsupply \\(([^)]+)\\) ")
-    message(FATAL_ERROR "${_debian_dir}/changelog must start with an entry \"ampsupply (<version>) ...\"")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "${_debian_dir}/changelog: the newest entry is for version ${CMAKE_MATCH_1}, "
-                        "the project is version ${PROJECT_VERSION}; add an entry for ${PROJECT_VERSION}")
-endif()
-foreach(_line IN LISTS _changelog_lines)
-    if(_line MATCHES "^ -- .+>  (.+)$")
-        set(_release_date "${CMAKE_MATCH_1}")
-        break()
-    endif()
-endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d "${_release_date}" +%s
-                OUTPUT_VARIABLE AMPSUPPLY_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE _date_failed)
-if(_date_failed OR NOT AMPSUPPLY_RELEASE_EPOCH MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "${_debian_dir}/changelog: the newest entry has no date that date(1) reads "
-                        "(a line \" -- Name <address>  Wed, 16 Dec 2026 12:00:00 +0000\")")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d @${AMPSUPPLY_RELEASE_EPOCH} "+%B %Y"
-                OUTPUT_VARIABLE AMPSUPPLY_RELEASE_MONTH OUTPUT_STRIP_TRAILING_WHITESPACE)
-
-# A native package (its version has no Debian revision: the packaging lives
-# with the program), so the changelog is changelog.gz, not changelog.Debian.gz.
-configure_file(${_debian_dir}/changelog ${PROJECT_BINARY_DIR}/debian/changelog COPYONLY)
-ampsupply_gzip(${PROJECT_BINARY_DIR}/debian/changelog)
-add_custom_target(ampsupply_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
 
 install(FILES ${_debian_dir}/copyright DESTINATION ${AMPSUPPLY_PACKAGE_DOCDIR})
 install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${AMPSUPPLY_PACKAGE_DOCDIR})
-
-include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
 
 include(CPack)
