@@ -8,6 +8,7 @@ find_program(HELP2MAN_EXECUTABLE help2man)
 set(_man_source_dir ${PROJECT_SOURCE_DIR}/resources/man)
 set(_man_dir ${PROJECT_BINARY_DIR}/man)
 set(_man_pages)
+file(MAKE_DIRECTORY ${_man_dir})
 
 if(AMPSUPPLY_BUILD_GUI)
     configure_file(${_man_source_dir}/ampsupply.1.in ${_man_dir}/ampsupply.1 @ONLY)
