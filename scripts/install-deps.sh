@@ -13,7 +13,7 @@ packages=(
     xvfb xauth x11-utils libx11-dev fonts-dejavu-core fonts-liberation python3-minimal python3-mpmath
     desktop-file-utils appstream
     # packaging
-    dpkg-dev file
+    dpkg-dev file lintian help2man
     # run time: opens the web pages in the user's browser
     xdg-utils
 )
