@@ -447,6 +447,90 @@ TEST_F(Cli, ReportOfExample1) {
     EXPECT_EQ(ReadFile(dir_ / "r.txt"), ReadFile(AMPSUPPLY_GOLDEN_REPORT));
 }
 
+// ---- Sweep ----
+
+// A point's outcome and texts are those of ampsupply-cli for that single
+// design, typed with the point's value.
+TEST_F(Cli, SweepPointsAreTheSingleDesigns) {
+    const Args amp = With(Amp1, {"--dumin", "12", "--cf", "10000"});
+    const CliResult r = Run(With(amp, {"sweep", "--over", "usource", "--from", "6", "--to", "120",
+                                       "--points", "5", "--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json sweep = json::parse(r.out);
+    EXPECT_EQ(sweep["over"], "usource");
+    ASSERT_EQ(sweep["points"].size(), 5u);
+    EXPECT_EQ(sweep["points"][0]["outcome"], "no_operating_point");
+    EXPECT_FALSE(sweep["points"][0].contains("texts"));
+    for (const json& point : sweep["points"]) {
+        std::ostringstream value;
+        value << point["value"].get<double>();
+        const json single = json::parse(Run(With(amp, {"--usource", value.str(), "--json"})).out);
+        EXPECT_EQ(point["outcome"], single["calculate"]["outcome"]) << value.str();
+        if (point["outcome"] == "solved") {
+            EXPECT_EQ(point["texts"], single["calculate"]["texts"]) << value.str();
+            EXPECT_EQ(point["record"]["Ptrans"], single["record"]["Ptrans"]) << value.str();
+        }
+    }
+}
+
+TEST_F(Cli, SweepTableAndCsv) {
+    const CliResult r =
+        Run(With(Amp1, {"--usource", "35", "sweep", "--over", "cf", "--from", "1000", "--to",
+                        "100000", "--points", "3", "--log", "--csv", "{dir}/sweep.csv"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasLine(r.out, "100000", "2 x 26.5 V   1.7 A     93  VA (W)")) << r.out;
+    const std::string csv = ReadFile(dir_ / "sweep.csv");
+    EXPECT_TRUE(csv.starts_with("cf_uF,outcome,PoutPulse_W,")) << csv;
+    EXPECT_NE(csv.find("\r\n10000,solved,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n100000,solved,"), std::string::npos) << csv;
+}
+
+struct SweepUsageCase {
+    const char* name;
+    Args args;
+    int status;
+    std::string errHas;
+};
+
+void PrintTo(const SweepUsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SweepUsage : public Cli, public ::testing::WithParamInterface<SweepUsageCase> {};
+
+TEST_P(SweepUsage, RefusedWithItsReason) {
+    const SweepUsageCase& c = GetParam();
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+}
+
+const Args SweepCf = {"sweep", "--over", "cf", "--from", "1000", "--to", "2000", "--points", "3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepUsage,
+    ::testing::Values(
+        SweepUsageCase{"OnePoint",
+                       With(Amp1, {"sweep", "--over", "cf", "--from", "1000", "--to", "2000",
+                                   "--points", "1"}),
+                       2, "2 to 10000 points"},
+        SweepUsageCase{
+            "UnknownValue",
+            With(Amp1, {"sweep", "--over", "zload", "--from", "1", "--to", "2", "--points", "3"}),
+            2, "--over"},
+        SweepUsageCase{"VoltageWithoutCapacitance",
+                       With(Amp1, {"sweep", "--over", "usource", "--from", "6", "--to", "20",
+                                   "--points", "3"}),
+                       2, "needs --cf"},
+        SweepUsageCase{"AmplifierIncomplete", With({"--pout", "100"}, SweepCf), 2, "Incomplete"},
+        SweepUsageCase{
+            "AmplifierRejected",
+            With({"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"}, SweepCf), 3,
+            "Edit2 (--pout)"},
+        SweepUsageCase{"CsvIntoMissingFolder", With(With(Amp1, SweepCf), {"--csv", "{dir}/no/x"}),
+                       1, "File not found."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- JSON ----
 
 // Apply and Calculate run in this process on the same texts must leave the
