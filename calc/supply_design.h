@@ -14,9 +14,9 @@ struct TSupplyDesign {
     double Pout; // W per channel
     int32_t Channels;
     double Zload; // Ohm
-    double dUmin; // V, 1..12, minimal drop on the output transistors
-    double I0;    // A (typed in mA), 0.001..10
-    double Ip;    // A (typed in mA), 0..1
+    double dUmin; // V, minimal drop on the output transistors
+    double I0;    // A (typed in mA)
+    double Ip;    // A (typed in mA)
 
     // Coefficients (Apply)
     double PurposeCapCoef;     // 1.5 subwoofer, else 1.0
