@@ -136,6 +136,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
 
         out.warnings = CheckWarnings(f, design);
         out.waveforms = steady.waves;
+        out.circuit = main;
         out.steady = w;
         out.settle_s = steady.settle_s;
         out.step_s = StepOf(main);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check_parameters.h"
+#include "circuit.h"
 #include "measurements.h"
 #include "warnings.h"
 
@@ -84,8 +85,9 @@ struct CheckOutcome {
     std::vector<CheckWarning> warnings;
     Waveforms waveforms; // the measured window of the chosen load
 
-    // How the figures were obtained, for the curious and the tests.
-    WindowFigures steady;       // the chosen load's window, both arms
+    // How the figures were obtained, for the curious, the netlist and the tests.
+    Circuit circuit;            // the chosen load's circuit at nominal mains
+    WindowFigures steady;       // its measured window, both arms
     double settle_s = 0;        // when the measured window starts
     double step_s = 0;          // integrator grid step
     double surge_phase_deg = 0; // mains phase of the worst switch-on

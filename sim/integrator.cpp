@@ -154,7 +154,8 @@ constexpr int kModeCount = 9 * 16;
 enum class Element : signed char { A, B, Plus, Minus, Collapse };
 
 struct Guard {
-    Vec row;
+    Vec row;   // the guard's value is row . z
+    Vec slope; // and its rate of change slope . z (row M)
     Element element;
     signed char to; // the new WindingState or LoadState
 };
@@ -299,7 +300,7 @@ struct Integrator::Impl {
         // Guards: each becomes positive when its transition is due.
         const double vs = voltageScale, is = currentScale;
         auto add = [&](const Vec& row, double scale, Element e, int to) {
-            s.guards.push_back({(1 / scale) * row, e, static_cast<signed char>(to)});
+            s.guards.push_back({(1 / scale) * row, Vec{}, e, static_cast<signed char>(to)});
         };
         for (int w = 0; w < 2; ++w) {
             const Element e = w == 0 ? Element::A : Element::B;
@@ -346,6 +347,10 @@ struct Integrator::Impl {
         // A rail driven below zero means the load is more than the supply can carry.
         add(-1.0 * s.railPlus - Unit(ONE, 0.01 * vs), vs, Element::Collapse, 0);
         add(-1.0 * s.railMinus - Unit(ONE, 0.01 * vs), vs, Element::Collapse, 0);
+        for (Guard& g : s.guards)
+            for (int j = 0; j < N; ++j)
+                for (int i = 0; i < N; ++i)
+                    g.slope[j] += g.row[i] * s.m[i * N + j];
         return s;
     }
 
@@ -411,14 +416,13 @@ struct Integrator::Impl {
                 throw SimulationError("The switching of the diodes and the load does not settle",
                                       "Переключение диодов и нагрузки не устанавливается");
             System& s = SystemOf(mode);
-            const Vec dz = Mul(s.m, z);
             const Guard* due = nullptr;
             double worst = 0;
             for (const Guard& g : s.guards) {
                 const double v = Dot(g.row, z);
                 // Due: clearly positive, or at zero and rising.
                 const bool fire = v > kGuardTolerance ||
-                                  (v > -kGuardTolerance && Dot(g.row, dz) * h > kGuardTolerance);
+                                  (v > -kGuardTolerance && Dot(g.slope, z) * h > kGuardTolerance);
                 if (fire && (!due || v > worst)) {
                     due = &g;
                     worst = v;
@@ -488,13 +492,12 @@ struct Integrator::Impl {
         const bool full = onGrid && target == GridTime(gridIndex + 1);
         const Vec z0 = z;
         const Vec z1 = full ? Mul(Phi(s), z0) : Propagate(s.m, s.norm, z0, dt);
-        const Vec dz0 = Mul(s.m, z0), dz1 = Mul(s.m, z1);
 
         double bestS = 2;
         const Guard* fired = nullptr;
         for (const Guard& g : s.guards) {
             const double g0 = Dot(g.row, z0), g1 = Dot(g.row, z1);
-            const double d0 = Dot(g.row, dz0) * dt, d1 = Dot(g.row, dz1) * dt;
+            const double d0 = Dot(g.slope, z0) * dt, d1 = Dot(g.slope, z1) * dt;
             if (std::max(g0, g1) + (4.0 / 27) * (std::fabs(d0) + std::fabs(d1)) <= 0)
                 continue;
             // An event is a guard passing the tolerance, so that a guard that
@@ -516,7 +519,7 @@ struct Integrator::Impl {
         Vec ze = Propagate(s.m, s.norm, z0, tau);
         for (int k = 0; k < 4; ++k) {
             const double g = Dot(fired->row, ze) - 2 * kGuardTolerance;
-            const double slope = Dot(fired->row, Mul(s.m, ze));
+            const double slope = Dot(fired->slope, ze);
             if (std::fabs(g) <= kGuardTolerance || slope <= 0)
                 break;
             const double next = std::clamp(tau - g / slope, 0.0, dt);
