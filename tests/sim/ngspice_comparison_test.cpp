@@ -22,6 +22,7 @@ namespace {
 struct Design {
     const char* name;
     ApplyFields fields;
+    const char* usource; // empty: the suggested voltage
     const char* cf;
     double mains_Hz;
     CircuitLoad load;
@@ -32,8 +33,10 @@ struct Design {
 // Spread over the ranges: low and high voltage, 1..7 channels, 2..32 Ohm,
 // small and large capacitance, 50 and 60 Hz, every load.
 const Design kDesigns[] = {
+    // name, Apply fields, usource, cf, mains Hz, load, signal Hz, burst period s
     {"example1_music",
      {"100", "2", "4", "100", "4", "0", 0, 0},
+     "35",
      "10000",
      50,
      CircuitLoad::Music,
@@ -41,6 +44,7 @@ const Design kDesigns[] = {
      0.2},
     {"example1_sine",
      {"100", "2", "4", "100", "4", "0", 0, 0},
+     "35",
      "10000",
      50,
      CircuitLoad::Sine,
@@ -48,6 +52,7 @@ const Design kDesigns[] = {
      1},
     {"low_voltage_1ch_8ohm_resistive_60Hz",
      {"10", "1", "8", "50", "4", "0", 0, 0},
+     "",
      "2200",
      60,
      CircuitLoad::Resistive,
@@ -55,6 +60,7 @@ const Design kDesigns[] = {
      1},
     {"high_voltage_7ch_classical_music_60Hz",
      {"300", "7", "8", "100", "4", "0", 0, 6},
+     "",
      "100000",
      60,
      CircuitLoad::Music,
@@ -62,6 +68,7 @@ const Design kDesigns[] = {
      0.25},
     {"2ohm_sine_30Hz",
      {"200", "2", "2", "150", "4", "0", 0, 0},
+     "",
      "47000",
      50,
      CircuitLoad::Sine,
@@ -69,6 +76,7 @@ const Design kDesigns[] = {
      1},
     {"32ohm_small_C_resistive",
      {"50", "2", "32", "30", "4", "0", 0, 0},
+     "",
      "1000",
      50,
      CircuitLoad::Resistive,
@@ -76,6 +84,7 @@ const Design kDesigns[] = {
      1},
     {"subwoofer_music_40Hz",
      {"300", "1", "4", "100", "4", "0", 1, 0},
+     "",
      "33000",
      50,
      CircuitLoad::Music,
@@ -83,6 +92,7 @@ const Design kDesigns[] = {
      0.3},
     {"4ch_with_preamp_sine_60Hz",
      {"60", "4", "6", "60", "4", "20", 0, 0},
+     "",
      "15000",
      60,
      CircuitLoad::Sine,
@@ -91,7 +101,7 @@ const Design kDesigns[] = {
 };
 
 Circuit CircuitOf(const Design& design) {
-    const TSupplyDesign d = SolvedDesign(design.fields, design.cf);
+    const TSupplyDesign d = SolvedDesign(design.fields, design.cf, design.usource);
     CheckParameters p;
     p.mains_frequency_Hz = design.mains_Hz;
     p.signal_frequency_Hz = design.signal_Hz;
