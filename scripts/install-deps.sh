@@ -10,6 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libbenchmark-dev clang libclang-rt-dev clang-format git
+    ngspice # the oracle of the supply check's tests and benchmark
     xvfb xauth x11-utils libx11-dev fonts-dejavu-core fonts-liberation python3-minimal python3-mpmath
     desktop-file-utils appstream
     # packaging
