@@ -34,6 +34,13 @@ double MeanDesignCurrent(const TSupplyDesign& d) {
     return d.Iavg * d.PurposeCurrentCoef + (d.I0 + d.Ip) * d.Channels;
 }
 
+// A derived value is held inside the range a user could give (an extreme
+// design would otherwise fail on a default it never chose).
+double Held(CheckParameter parameter, double value) {
+    const CheckParameterRow& row = RowOf(parameter);
+    return std::clamp(value, row.min, row.max);
+}
+
 bool Positive(double value) {
     return std::isfinite(value) && value > 0;
 }
@@ -91,13 +98,15 @@ CheckParameters WithDefaults(const TSupplyDesign& d, const CheckParameters& give
         p.regulation_pct.reset(); // not used when the resistance is given
     }
     if (!p.leakage_uH)
-        p.leakage_uH = DefaultLeakage_H(d.U2, d.Ptrans, p.mains_frequency_Hz) * 1e6;
+        p.leakage_uH = Held(CheckParameter::Leakage,
+                            DefaultLeakage_H(d.U2, d.Ptrans, p.mains_frequency_Hz) * 1e6);
     const double c = d.CfReal * 1e-6 * (1 + p.cap_tolerance_pct / 100);
     if (!p.esr_ohm)
-        p.esr_ohm = DefaultEsr_ohm(c);
+        p.esr_ohm = Held(CheckParameter::Esr, DefaultEsr_ohm(c));
     // The mean load the design was sized for: UsourceAvg at the mean current.
     if (!p.load_resistance_ohm)
-        p.load_resistance_ohm = d.UsourceAvg / MeanDesignCurrent(d);
+        p.load_resistance_ohm =
+            Held(CheckParameter::LoadResistance, d.UsourceAvg / MeanDesignCurrent(d));
     return p;
 }
 

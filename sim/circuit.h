@@ -65,8 +65,9 @@ inline constexpr double kBridgeI2tRating_A2s = 660;
 // solved one (Calculate has not run or found no operating point).
 std::string DesignError(const TSupplyDesign& design);
 
-// Fills every empty parameter with its derived default for this design
-// (regulation stays empty when the winding resistance was given: it is not used).
+// Fills every empty parameter with its derived default for this design, held
+// inside the parameter's accepted range (regulation stays empty when the
+// winding resistance was given: it is not used).
 CheckParameters WithDefaults(const TSupplyDesign& design, const CheckParameters& params);
 
 // The circuit of a solved design, with complete parameters (WithDefaults),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -16,6 +18,11 @@ struct ParseCase {
     std::optional<double> value; // nullopt: an error is expected
     const char* errorPart;       // what the error must say
 };
+
+// Names the case in test listings.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParseParameter : public testing::TestWithParam<ParseCase> {};
 

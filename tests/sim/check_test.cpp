@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,6 +65,11 @@ struct FailureCase {
     void (*change)(CheckParameters&);
     const char* errorPart;
 };
+
+// Names the case in test listings.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunCheckFailure : public testing::TestWithParam<FailureCase> {};
 

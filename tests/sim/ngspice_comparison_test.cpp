@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -99,6 +101,11 @@ const Design kDesigns[] = {
      1000,
      1},
 };
+
+// Names the case in test listings.
+void PrintTo(const Design& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Circuit CircuitOf(const Design& design) {
     const TSupplyDesign d = SolvedDesign(design.fields, design.cf, design.usource);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -32,6 +34,11 @@ struct BalanceCase {
     const char* name;
     Circuit circuit;
 };
+
+// Names the case in test listings.
+void PrintTo(const BalanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EnergyBalance : public testing::TestWithParam<BalanceCase> {};
 

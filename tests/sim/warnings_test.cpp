@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -27,6 +29,11 @@ struct WarningCase {
     void (*change)(CheckFigures&, const TSupplyDesign&);
     const char* code; // nullptr: no warning
 };
+
+// Names the case in test listings.
+void PrintTo(const WarningCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Warnings : public testing::TestWithParam<WarningCase> {};
 
@@ -90,6 +97,11 @@ struct FuseCase {
     double primary_A;
     double fuse_A;
 };
+
+// Names the case in test listings.
+void PrintTo(const FuseCase& c, std::ostream* os) {
+    *os << c.primary_A << " A";
+}
 
 class Fuse : public testing::TestWithParam<FuseCase> {};
 
