@@ -74,15 +74,20 @@ Mat MatMul(const Mat& a, const Mat& b) {
     return r;
 }
 
-double NormInf(const Mat& m) {
+// The rate that governs the Taylor series of exp(m t): the norm of the
+// circuit's own block (currents and capacitor voltages) and the oscillators'
+// frequencies. The columns that couple the sources in only scale the terms
+// (m is block triangular with the oscillators and the constant below), so
+// they are left out; counting them would split a step into needless pieces.
+double SeriesRate(const Mat& m) {
     double best = 0;
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i <= VC2; ++i) {
         double s = 0;
-        for (int j = 0; j < N; ++j)
+        for (int j = 0; j <= VC2; ++j)
             s += std::fabs(m[i * N + j]);
         best = std::max(best, s);
     }
-    return best;
+    return std::max({best, std::fabs(m[MS * N + MC]), std::fabs(m[SS * N + SC])});
 }
 
 double NormInf(const Vec& v) {
@@ -92,10 +97,10 @@ double NormInf(const Vec& v) {
     return best;
 }
 
-// exp(m h) by scaling and squaring of a Taylor series (|m h| / 2^s <= 1/2,
+// exp(m h) by scaling and squaring of a Taylor series (rate h / 2^s <= 1/2,
 // where 18 terms leave less than the rounding error).
 Mat Expm(const Mat& m, double h) {
-    const double norm = NormInf(m) * h;
+    const double norm = SeriesRate(m) * h;
     int squarings = 0;
     if (norm > 0.5)
         squarings = static_cast<int>(std::ceil(std::log2(norm / 0.5)));
@@ -118,7 +123,7 @@ Mat Expm(const Mat& m, double h) {
     return result;
 }
 
-// exp(m tau) z by the Taylor series of the vector, in pieces of |m| tau <= 1/2.
+// exp(m tau) z by the Taylor series of the vector, in pieces of rate tau <= 1/2.
 Vec Propagate(const Mat& m, double norm, const Vec& z, double tau) {
     if (tau <= 0)
         return z;
@@ -295,7 +300,7 @@ struct Integrator::Impl {
         s.m[MC * N + MS] = -omega;
         s.m[SS * N + SC] = omegaSignal;
         s.m[SC * N + SS] = -omegaSignal;
-        s.norm = NormInf(s.m);
+        s.norm = SeriesRate(s.m);
 
         // Guards: each becomes positive when its transition is due.
         const double vs = voltageScale, is = currentScale;

@@ -75,10 +75,12 @@ double NextDriveEvent(const LoadDescription& load, double t) {
         return kInfinity;
     const double origin = DrivePhaseOrigin(load, t);
     const double since = t - origin;
-    const double halfPeriod = 0.5 / load.signal_frequency_Hz;
+    // Quarter periods: the drive's zeros and crests, so that a sample falls
+    // on every crest and the output's peak is taken exactly.
+    const double quarterPeriod = 0.25 / load.signal_frequency_Hz;
     if (load.bursts && since >= load.burst_on_s * (1 - kLead))
         return origin + load.burst_period_s; // the next burst starts
-    const double next = (std::floor(HalfPeriods(load, since) + kLead) + 1) * halfPeriod;
+    const double next = (std::floor(2 * HalfPeriods(load, since) + kLead) + 1) * quarterPeriod;
     if (load.bursts && next >= load.burst_on_s * (1 - kLead))
         return origin + load.burst_on_s;
     return origin + next;

@@ -65,8 +65,8 @@ int DriveHalf(const LoadDescription& load, double t);
 // Time from which the drive's phase counts at t (0, or the start of the burst period).
 double DrivePhaseOrigin(const LoadDescription& load, double t);
 
-// The first time after t at which the drive changes half or a burst starts or
-// ends; +infinity when there is none.
+// The first time after t at which the drive changes half, reaches a crest, or
+// a burst starts or ends; +infinity when there is none.
 double NextDriveEvent(const LoadDescription& load, double t);
 
 } // namespace ampsupply

@@ -49,6 +49,24 @@ TEST(RunCheck, GivenWindingResistanceLeavesRegulationUnused) {
     EXPECT_DOUBLE_EQ(out.circuit.winding_resistance_ohm[0], 0.5);
 }
 
+// A stiff transformer holds the rails: the sine reaches PoutSine in full
+// (both half-waves counted) and the bursts keep their whole crest, 2 Pout.
+TEST(RunCheck, StiffSupplyReachesTheOutputPowers) {
+    CheckParameters p;
+    p.winding_resistance_ohm = 0.01;
+    p.leakage_uH = 1;
+    p.esr_ohm = 0.001;
+    p.burst_period_s = 0.2;
+    const TSupplyDesign d = Example1();
+    const CheckOutcome out = RunCheck(d, p);
+    ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
+    EXPECT_NEAR(out.figures.pout_sine_W, d.PoutSine, 5e-4 * d.PoutSine);
+    EXPECT_NEAR(out.figures.pout_music_peak_W, 2 * d.Pout, 2e-3 * d.Pout);
+    EXPECT_EQ(out.figures.clipping_share, 0);
+    for (const CheckWarning& w : out.warnings)
+        EXPECT_NE(w.code, "sine_clipping");
+}
+
 TEST(RunCheck, CancelledRunHasNoFigures) {
     CheckControl control;
     control.cancel = true;
