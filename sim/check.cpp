@@ -3,6 +3,7 @@
 #include "calc/supply_design.h"
 #include "circuit.h"
 #include "integrator.h"
+#include "netlist.h"
 #include "runs.h"
 
 #include <algorithm>
@@ -64,6 +65,10 @@ double SuggestedFuse_A(double primary) {
         if (rating >= need)
             return rating;
     return std::ceil(need);
+}
+
+std::string CheckNetlist(const CheckOutcome& out) {
+    return Netlist(out.circuit, {out.steady.end_s, out.steady.start_s, out.steady.end_s});
 }
 
 CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params,

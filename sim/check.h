@@ -107,6 +107,10 @@ struct CheckOutcome {
 CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params,
                       const CheckControl* control = nullptr);
 
+// The ngspice netlist of a completed check's chosen load: the same circuit
+// from the same start, measured over the same window (netlist.h).
+std::string CheckNetlist(const CheckOutcome& outcome);
+
 // The fuse for a primary current: the smallest slow-blow (T) rating of the
 // IEC 60127 series that is at least 1.5 times the thermal RMS current.
 double SuggestedFuse_A(double primary_rms_A);
