@@ -1,7 +1,9 @@
 // Benchmarks of the supply check on example design 1 (2 s of 50 Hz mains for
 // the steady state), and ngspice on the netlist of the same circuit and run,
 // side by side. ngspice runs as a child process; its wall time is reported
-// as the manual time of its benchmark, so the two read alike.
+// as the manual time of its benchmark, so the two read alike, and its
+// processor time as the counter ngspice_cpu_ms (compare it with our CPU column
+// when the machine is busy).
 //
 //   cmake -S . -B build-sim-rel -DCMAKE_BUILD_TYPE=Release -DAMPSUPPLY_BUILD_GUI=OFF
 //   cmake --build build-sim-rel --target sim_bench -j2
@@ -58,6 +60,7 @@ void BM_Ngspice2s(benchmark::State& state, CircuitLoad load) {
     const Circuit c = ExampleCircuit(load);
     const std::string netlist =
         Netlist(c, {kRunSeconds, kRunSeconds - kWindowSeconds, kRunSeconds});
+    double cpu = 0;
     for (auto _ : state) {
         const NgspiceRun run = RunNgspice(netlist);
         if (!run.ran) {
@@ -65,7 +68,10 @@ void BM_Ngspice2s(benchmark::State& state, CircuitLoad load) {
             return;
         }
         state.SetIterationTime(run.seconds);
+        cpu += run.cpu_seconds;
     }
+    // The child's processor time: the fair figure when other work shares the machine.
+    state.counters["ngspice_cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
 }
 
 void BM_SwitchOnSweep(benchmark::State& state) {

@@ -4,12 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace ampsupply {
 
 namespace {
+
+// Processor time of the ended children of this process so far.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 std::string TempFolder() {
     const char* dir = std::getenv("TMPDIR");
@@ -35,6 +44,7 @@ NgspiceRun RunNgspice(const std::string& netlist) {
         // The path comes from mkstemp: letters, digits and the folder, no quotes.
         const std::string command = "ngspice -b '" + path + "' 2>&1";
         const auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = ChildrenCpuSeconds();
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[4096];
             size_t n = 0;
@@ -45,6 +55,7 @@ NgspiceRun RunNgspice(const std::string& netlist) {
         }
         run.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.cpu_seconds = ChildrenCpuSeconds() - cpuBefore;
     }
     unlink(path.c_str());
     return run;
