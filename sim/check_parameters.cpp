@@ -15,8 +15,9 @@ using P = CheckParameters;
 // Defaults and their sources:
 //   mains 230 V 50 Hz +-10 %: IEC 60038 nominal voltage and its supply tolerance;
 //   diode 0.8 V + 0.017 Ohm: a line through a 35 A bridge's (KBPC35xx / GBPC35xx)
-//     maximum forward voltage 1.1 V at 17.5 A per element, with the knee of the
-//     typical forward characteristic near 0.8 V;
+//     maximum forward voltage at 17.5 A per element (the makers' sheets give
+//     1.0 to 1.2 V; 1.1 V taken), with the knee of the typical forward
+//     characteristic near 0.8 V;
 //   signal 1 kHz: the usual rating frequency of amplifier power;
 //   burst period 1 s: long against the mains period, short against the
 //     thermal time of the transformer;

@@ -16,7 +16,8 @@ struct RegulationRow {
 };
 
 // Typical regulation of standard toroidal transformers as makers list it per
-// core size (ILP / Multicomp toroidal ranges, 230 V primaries, 50 Hz).
+// core size (ILP and Multicomp toroidal ranges, 230 V primaries, 50 Hz). A
+// given transformer's own sheet or a measured winding resistance is better.
 constexpr RegulationRow kToroidRegulation[] = {
     {15, 18}, {30, 15}, {50, 13}, {80, 11}, {120, 10}, {160, 9},  {225, 8},
     {300, 7}, {400, 6}, {500, 5}, {625, 5}, {800, 4},  {1000, 4},
