@@ -1,6 +1,7 @@
 // ampsupply-cli: the design calculation from the command line, for users who
 // script designs. Same stages, same texts as the windows.
 
+#include "check_command.h"
 #include "json_output.h"
 #include "options.h"
 #include "plain_output.h"
@@ -35,6 +36,7 @@ constexpr const char* Footer =
     "\n"
     "Examples:\n"
     "  ampsupply-cli --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
+    "  ampsupply-cli check --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
     "  ampsupply-cli sweep --over cf --from 1000 --to 100000 --points 50 --log \\\n"
     "      --pout 100 --channels 2 --zload 4 --i0 100 --usource 35";
 
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
     AddOptions(app, options);
     SweepOptions sweepOptions;
     const CLI::App* sweep = AddSweepCommand(app, sweepOptions);
+    CheckOptions checkOptions;
+    const CLI::App* check = AddCheckCommand(app, checkOptions);
     app.set_version_flag("--version", std::string("ampsupply-cli ") + AMPSUPPLY_VERSION);
     app.footer(Footer);
     app.get_formatter()->column_width(30);
@@ -82,6 +86,8 @@ int main(int argc, char** argv) {
     try {
         if (sweep->parsed())
             return RunSweepCommand(options, sweepOptions, std::cout, std::cerr);
+        if (check->parsed())
+            return RunCheckCommand(options, checkOptions, std::cout, std::cerr);
         const Run run = RunDesign(options);
         if (options.json) {
             PrintJson(run, std::cout);

@@ -24,6 +24,7 @@
 #include "fuzz_support.h"
 #include "sim/check.h"
 #include "sim/check_parameters.h"
+#include "sim/figure_rows.h"
 
 #include <algorithm>
 #include <cmath>

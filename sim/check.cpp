@@ -2,6 +2,7 @@
 
 #include "calc/supply_design.h"
 #include "circuit.h"
+#include "figure_rows.h"
 #include "integrator.h"
 #include "netlist.h"
 #include "runs.h"

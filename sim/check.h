@@ -14,7 +14,8 @@ namespace ampsupply {
 
 struct TSupplyDesign;
 
-// The figures of a check in SI units (the + arm; the - arm mirrors it). The
+// The figures of a check in SI units (the + arm; the - arm mirrors it); their
+// keys, captions and units are in the one table of figure_rows.h. The
 // steady figures come from the chosen load at nominal mains; see RunCheck.
 struct CheckFigures {
     double rail_mean_V = 0;
@@ -38,32 +39,6 @@ struct CheckFigures {
     double pout_music_peak_W = 0;
     double clipping_share = 0;
 };
-
-// Calls f(key, value) for every figure in the order above, keys as in JSON.
-template <class F> void ForEachFigure(const CheckFigures& fig, F&& f) {
-#define AMPSUPPLY_FIGURE(n) f(#n, fig.n)
-    AMPSUPPLY_FIGURE(rail_mean_V);
-    AMPSUPPLY_FIGURE(rail_min_V);
-    AMPSUPPLY_FIGURE(rail_max_V);
-    AMPSUPPLY_FIGURE(ripple_pp_V);
-    AMPSUPPLY_FIGURE(secondary_rms_A);
-    AMPSUPPLY_FIGURE(transformer_VA);
-    AMPSUPPLY_FIGURE(transformer_thermal_VA);
-    AMPSUPPLY_FIGURE(form_factor);
-    AMPSUPPLY_FIGURE(capacitor_rms_A);
-    AMPSUPPLY_FIGURE(diode_mean_A);
-    AMPSUPPLY_FIGURE(diode_rms_A);
-    AMPSUPPLY_FIGURE(diode_peak_A);
-    AMPSUPPLY_FIGURE(primary_rms_A);
-    AMPSUPPLY_FIGURE(fuse_A);
-    AMPSUPPLY_FIGURE(surge_peak_A);
-    AMPSUPPLY_FIGURE(surge_i2t_A2s);
-    AMPSUPPLY_FIGURE(cap_voltage_high_mains_V);
-    AMPSUPPLY_FIGURE(pout_sine_W);
-    AMPSUPPLY_FIGURE(pout_music_peak_W);
-    AMPSUPPLY_FIGURE(clipping_share);
-#undef AMPSUPPLY_FIGURE
-}
 
 // Lets a caller (a worker thread's owner) follow a check and stop it.
 struct CheckControl {
