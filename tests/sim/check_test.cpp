@@ -1,6 +1,6 @@
 #include "sim/check.h"
-#include "solved_design.h"
 #include "sim/figure_rows.h"
+#include "solved_design.h"
 
 #include <gtest/gtest.h>
 
