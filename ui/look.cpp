@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "placement.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,6 +61,7 @@ void MakeFixedWindow(QWidget& window, const QString& caption, const QRect& place
     window.setFont(SansFont(11));
     window.setFixedSize(placeAndClientSize.size());
     window.move(placeAndClientSize.topLeft());
+    KeepOnScreen(window);
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, QPoint place, const QString& text) {
