@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,56 +18,77 @@ int FittedStart(int start, int length, int areaStart, int areaLength) {
     return std::max(areaStart, std::min(start, lastStart));
 }
 
-// The frame around the window's client area. Known once the window manager
-// has framed the window; before its first showing a window on X11 has none
-// yet, and the frame of another visible window of the program stands in for
-// it, since the window manager frames them alike.
-QMargins FrameMargins(const QWidget& window) {
-    if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
-        return handle->frameMargins();
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == &window || !other->isVisible() || !other->windowHandle())
+// The frame around a window's client area. The window manager tells it once
+// it has framed the window; on X11 that is after the window is first shown,
+// and until then the frame of another visible window of the program stands
+// in for it, since the window manager frames them alike.
+QMargins FrameMargins(const QWindow& window) {
+    if (const QMargins margins = window.frameMargins(); !margins.isNull())
+        return margins;
+    for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+        if (other == &window || !other->isVisible())
             continue;
-        if (const QMargins margins = other->windowHandle()->frameMargins(); !margins.isNull())
+        if (const QMargins margins = other->frameMargins(); !margins.isNull())
             return margins;
     }
     return {};
 }
 
-void FitIntoScreen(QWidget& window) {
-    // pos() of a top-level window is the corner of its frame.
-    const QMargins margins = FrameMargins(window);
-    const QRect frame(window.pos(), window.size().grownBy(margins));
+void FitIntoScreen(QWindow& window) {
+    const QRect frame(window.framePosition(), window.size().grownBy(FrameMargins(window)));
     const QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = window.screen();
     if (!screen)
         return;
-    const QPoint fitted = FittedFramePosition(frame, screen->availableGeometry());
+    QRect area = screen->availableGeometry();
+    // At a fractional scale factor the frame's corner is rounded to whole
+    // pixels of the device, which may carry it a pixel past the edge.
+    const qreal ratio = window.devicePixelRatio();
+    if (ratio != std::floor(ratio))
+        area.adjust(0, 0, -1, -1);
+    const QPoint fitted = FittedFramePosition(frame, area);
+    // By the frame's corner, so the window manager puts the frame there.
     if (fitted != frame.topLeft())
-        window.move(fitted);
+        window.setFramePosition(fitted);
 }
 
-// Fits the window when it is shown, and again at the first move after that:
-// the window manager's placement, which tells the frame's real size.
+// Fits the window when it is shown, with the frame as far as it is known,
+// and again at its first move once the window manager has framed it: the
+// window manager's placement, which tells the frame's real size.
 class ScreenKeeper : public QObject {
 public:
-    explicit ScreenKeeper(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    explicit ScreenKeeper(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto& window = static_cast<QWidget&>(*watched);
+        if (watched != &window_)
+            return false;
         if (event->type() == QEvent::Show) {
-            FitIntoScreen(window);
+            // After the show is done: the widget places its native window as it shows it.
+            QMetaObject::invokeMethod(this, &ScreenKeeper::Fit, Qt::QueuedConnection);
             awaitingFrame_ = true;
-        } else if (event->type() == QEvent::Move && awaitingFrame_ && window.isVisible()) {
+        } else if (event->type() == QEvent::Move && awaitingFrame_ && window_.isVisible() &&
+                   Framed()) {
             awaitingFrame_ = false;
-            FitIntoScreen(window);
+            Fit();
         }
         return false;
     }
 
 private:
+    void Fit() {
+        if (QWindow* native = window_.windowHandle())
+            FitIntoScreen(*native);
+    }
+    bool Framed() const {
+        const QWindow* native = window_.windowHandle();
+        return native && !native->frameMargins().isNull();
+    }
+
+    QWidget& window_;
     bool awaitingFrame_ = false;
 };
 

@@ -12,22 +12,27 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <cmath>
+
 namespace {
 
 // One axis of a shown window: at its designed start where it fits, else
 // inside the area, or at the area's start when it is longer than the area.
-void CheckAxis(const char* axis, int start, int length, int designed, int areaStart,
-               int areaLength) {
+// At a fractional scale factor places are rounded to whole device pixels,
+// which moves them by up to a pixel of the window's own.
+void CheckAxis(const char* axis, int start, int length, int designed, int areaStart, int areaLength,
+               int rounding) {
     const int areaEnd = areaStart + areaLength;
     const QByteArray where = QByteArray(axis) + " " + QByteArray::number(start) + " + " +
                              QByteArray::number(length) + " in " + QByteArray::number(areaStart) +
                              ".." + QByteArray::number(areaEnd);
     if (designed >= areaStart && designed + length <= areaEnd)
-        QVERIFY2(start == designed, where + ", designed " + QByteArray::number(designed));
+        QVERIFY2(std::abs(start - designed) <= rounding,
+                 where + ", designed " + QByteArray::number(designed));
     else if (length <= areaLength)
-        QVERIFY2(start >= areaStart && start + length <= areaEnd, where);
+        QVERIFY2(start >= areaStart && start + length <= areaEnd + rounding, where);
     else
-        QVERIFY2(start == areaStart, where);
+        QVERIFY2(std::abs(start - areaStart) <= rounding, where);
 }
 
 } // namespace
@@ -89,8 +94,10 @@ private slots:
         const QRect frame = shown->frameGeometry();
         QVERIFY(frame.size() != shown->size()); // the frame is counted
         const QRect area = shown->screen()->availableGeometry();
-        CheckAxis("x", frame.x(), frame.width(), designed.x(), area.x(), area.width());
-        CheckAxis("y", frame.y(), frame.height(), designed.y(), area.y(), area.height());
+        const qreal ratio = shown->devicePixelRatio();
+        const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+        CheckAxis("x", frame.x(), frame.width(), designed.x(), area.x(), area.width(), rounding);
+        CheckAxis("y", frame.y(), frame.height(), designed.y(), area.y(), area.height(), rounding);
     }
 };
 
