@@ -14,13 +14,54 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
 QColor Background(const QLineEdit* field) {
     return field->palette().color(QPalette::Base);
+}
+
+// Inspects each message box once it is on the screen, from within the box's
+// own loop, then presses its OK button with the mouse.
+class MessageBoxWatcher : public QObject {
+public:
+    explicit MessageBoxWatcher(std::function<void(QMessageBox&)> inspect)
+        : inspect_(std::move(inspect)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(
+                this, [this, box] { Inspect(*box); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Inspect(QMessageBox& box) {
+        inspect_(box);
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        if (box.isVisible()) // never leave the test waiting on the box
+            box.reject();
+    }
+
+    std::function<void(QMessageBox&)> inspect_;
+};
+
+// The pixels of a widget as its window last painted them onto the screen.
+QImage PaintedPixels(QWidget& widget) {
+    QWidget* window = widget.window();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area(widget.mapTo(window, QPoint(0, 0)) * ratio, widget.size() * ratio);
+    return shot.copy(area);
 }
 
 } // namespace
@@ -192,6 +233,53 @@ private slots:
         program.Retype(pout, "100");
         QTest::mouseClick(apply, Qt::LeftButton);
         QVERIFY(program.MainButton("Button2")->isEnabled());
+    }
+
+    // The real box, over the open results window, as a user meets it: its
+    // message has been painted while it waits for OK, and OK gives the
+    // windows back as they were.
+    void errorBoxIsPaintedWhileItWaits() {
+        program.TypeAndApply(Example1());
+        program.TypeAndCalculate(Example1());
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form2()));
+        program.Form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form1()));
+        QLineEdit* zload = program.Field("Edit1");
+        QGuiApplication::clipboard()->setText("4x");
+        zload->setFocus();
+        zload->selectAll();
+        QTest::keyClick(zload, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(zload->text(), "4x");
+
+        RealErrorBoxes real;
+        int boxes = 0;
+        MessageBoxWatcher watcher([&boxes](QMessageBox& box) {
+            ++boxes;
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QCOMPARE(box.icon(), QMessageBox::Critical);
+            auto* message = box.findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(message);
+            QCOMPARE(message->text(), "'4x' is not a valid floating point value.");
+            // Written: a few pixels in the text's colour, the rest background.
+            const QImage painted = PaintedPixels(*message);
+            const QColor ink = message->palette().color(QPalette::WindowText);
+            qsizetype inked = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    inked += qAbs(QColor(painted.pixel(x, y)).lightness() - ink.lightness()) < 64;
+            const qsizetype all = qsizetype(painted.width()) * painted.height();
+            QVERIFY2(
+                inked > 50 && inked < all / 2,
+                qPrintable(QString("%1 of %2 pixels in the text's colour").arg(inked).arg(all)));
+        });
+        QPushButton* apply = program.MainButton("Button1");
+        QTest::mouseClick(apply, Qt::LeftButton);
+
+        QCOMPARE(boxes, 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form1()));
+        QCOMPARE(program.Focused(), apply);
+        QVERIFY(program.Form2().isVisible());
     }
 
     void errorOutsideAReactionGuardReachesTheErrorBox() {

@@ -16,6 +16,20 @@ QList<ErrorBox>& ShownErrorBoxes() {
     return boxes;
 }
 
+void CaptureErrorBoxes() {
+    SetErrorBoxPresenter([](const QString& caption, const QString& text) {
+        ShownErrorBoxes().append({caption, text});
+    });
+}
+
+RealErrorBoxes::RealErrorBoxes() {
+    SetErrorBoxPresenter(nullptr);
+}
+
+RealErrorBoxes::~RealErrorBoxes() {
+    CaptureErrorBoxes();
+}
+
 ProgramWindows::ProgramWindows() {
     Form1.show();
     Form1.SetResultsWindow(Form2);
@@ -123,9 +137,7 @@ void ProgramFixture::Retype(QLineEdit* field, const QString& digits) {
 
 int RunWindowTest(int argc, char** argv, QObject& test) {
     TApplication application(argc, argv);
-    SetErrorBoxPresenter([](const QString& caption, const QString& text) {
-        ShownErrorBoxes().append({caption, text});
-    });
+    CaptureErrorBoxes();
     return QTest::qExec(&test, argc, argv);
 }
 

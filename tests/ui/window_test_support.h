@@ -29,6 +29,17 @@ struct ErrorBox {
 // expects; any left over fails it.
 QList<ErrorBox>& ShownErrorBoxes();
 
+// Error boxes are captured into ShownErrorBoxes() instead of being shown;
+// the window tests run so. A test that needs the real, modal box shows it
+// within the life of a RealErrorBoxes object.
+void CaptureErrorBoxes();
+struct RealErrorBoxes {
+    RealErrorBoxes();
+    ~RealErrorBoxes();
+    RealErrorBoxes(const RealErrorBoxes&) = delete;
+    RealErrorBoxes& operator=(const RealErrorBoxes&) = delete;
+};
+
 // The three windows as main() creates them.
 struct ProgramWindows {
     ProgramWindows();
