@@ -59,12 +59,6 @@ QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry,
     return list;
 }
 
-void SetTextColour(QLabel& label, const QColor& colour) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label.setPalette(palette);
-}
-
 // The character a key types, as the key filter sees it; empty for a key
 // that types nothing (arrows, Home, Delete, Shift+Insert...).
 QString TypedCharacter(const QKeyEvent& key) {
@@ -169,7 +163,7 @@ void TForm1::CreateSupplyGroup() {
 
     QLabel* label48 = AddLabel(GroupBox3, "Label48", {144, 32}, Text("Recommend / Рекомендуется"));
     label48->setFont(SansFont(13));
-    SetTextColour(*label48, clNavy);
+    SetCaptionColour(*label48, clNavy);
     label48->adjustSize();
 
     AddLabel(GroupBox3, "Label8", {16, 56}, Text("Usource ref, V"));
@@ -182,7 +176,7 @@ void TForm1::CreateSupplyGroup() {
     QLabel* label18 =
         AddLabel(GroupBox3, "Label18", {120, 96}, Text("Practical / Реально будет использовано"));
     label18->setFont(SansFont(13));
-    SetTextColour(*label18, clPurple);
+    SetCaptionColour(*label18, clPurple);
     label18->adjustSize();
 
     AddLabel(GroupBox3, "Label9", {16, 128}, Text("Usource real, V"));
@@ -215,7 +209,7 @@ void TForm1::CreateWindowControls() {
     QFont link = font();
     link.setUnderline(true);
     Label14->setFont(link);
-    SetTextColour(*Label14, clBlue);
+    SetCaptionColour(*Label14, clBlue);
     // The address is the caption; a long one (the path of the shipped page)
     // is shortened at its start to what fits before the window's edge.
     const QString address = AddressCaption(HomePageAddress());

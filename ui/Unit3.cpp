@@ -7,7 +7,6 @@
 #include "report/help_file.h"
 
 #include <QFile>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -67,9 +66,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     QFont link = font();
     link.setUnderline(true);
     Label1->setFont(link);
-    QPalette blue = Label1->palette();
-    blue.setColor(QPalette::WindowText, clBlue);
-    Label1->setPalette(blue);
+    SetCaptionColour(*Label1, clBlue);
     Label1->setGeometry(296, 432, 99, 13);
     Label1->setToolTip(ArticleCaption());
 
