@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,12 +52,18 @@ void ProgramFixture::Start() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     QVERIFY(QDir::setCurrent(folder_->path()));
+    previousCache_ = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(CacheFolder()));
     windows_ = std::make_unique<ProgramWindows>();
     QVERIFY(QTest::qWaitForWindowActive(&windows_->Form1));
 }
 
 void ProgramFixture::Finish() {
     windows_.reset();
+    if (previousCache_.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", previousCache_);
     QDir::setCurrent(previousFolder_);
     folder_.reset();
     QStringList unexpected;

@@ -60,9 +60,10 @@ struct Design {
 Design Example1();
 Design Example2();
 
-// Start and end of every window test: a temporary working folder, the
-// windows created and the main window active; at the end, a check that no
-// error box was left unexpected.
+// Start and end of every window test: a temporary working folder, with the
+// user's cache folder ($XDG_CACHE_HOME) in it, the windows created and the
+// main window active; at the end, a check that no error box was left
+// unexpected.
 class ProgramFixture {
 public:
     void Start();
@@ -72,6 +73,7 @@ public:
     TForm2& Form2() { return windows_->Form2; }
     TForm3& Form3() { return windows_->Form3; }
     QString Folder() const { return folder_->path(); }
+    QString CacheFolder() const { return folder_->filePath("cache"); }
 
     QLineEdit* Field(const char* name);
     QPushButton* MainButton(const char* name);
@@ -95,6 +97,7 @@ public:
 
 private:
     QString previousFolder_;
+    QByteArray previousCache_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<ProgramWindows> windows_;
 };
