@@ -8,6 +8,7 @@
 #include "error_guard.h"
 #include "links.h"
 #include "look.h"
+#include "no_point_note.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -99,6 +100,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateWindowControls();
     ChainTabOrder();
     ConnectReactions();
+    LabelNoPoint = new NoPointNote(*this);
     Edit2->setFocus();
 }
 
@@ -430,6 +432,7 @@ void TForm1::ForgetSelectedRow(QComboBox& list) {
 }
 
 void TForm1::Button1Click() {
+    LabelNoPoint->Hide();
     Label47->hide();
     for (QLineEdit* field : AmplifierFields())
         SetFieldColour(*field, WindowColour());
@@ -462,6 +465,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
+    LabelNoPoint->Hide();
     Label47->hide();
     SetFieldColour(*Edit7, WindowColour());
     SetFieldColour(*Edit9, WindowColour());
@@ -476,7 +480,11 @@ void TForm1::Button2Click() {
     case StageStatus::Solved:
         Form2->ShowResults(outcome.texts);
         break;
-    default: // Incomplete, or no operating point: silent
+    case StageStatus::NoOperatingPoint:
+        // The record and the results window stay as they are.
+        LabelNoPoint->Show();
+        break;
+    default: // Incomplete: silent
         break;
     }
 }

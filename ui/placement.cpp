@@ -55,7 +55,8 @@ void FitIntoScreen(QWindow& window) {
 
 // Fits the window when it is shown, with the frame as far as it is known,
 // and again at its first move once the window manager has framed it: the
-// window manager's placement, which tells the frame's real size.
+// window manager's placement, which tells the frame's real size. A window
+// that grows while it is shown is fitted again.
 class ScreenKeeper : public QObject {
 public:
     explicit ScreenKeeper(QWidget& window) : QObject(&window), window_(window) {
@@ -74,6 +75,8 @@ protected:
                    Framed()) {
             awaitingFrame_ = false;
             Fit();
+        } else if (event->type() == QEvent::Resize && window_.isVisible()) {
+            Fit(); // a window that grows past the edge
         }
         return false;
     }

@@ -18,7 +18,8 @@ class QWidget;
 QPoint FittedFramePosition(const QRect& frame, const QRect& available);
 
 // Fits the top-level window into the available area of its screen each time
-// it is shown, and once more when the window manager's frame becomes known.
+// it is shown or grows, and once more when the window manager's frame
+// becomes known.
 // A place that fits is left as it is; a window the user moves is not moved back
 // until it is shown again.
 void KeepOnScreen(QWidget& window);

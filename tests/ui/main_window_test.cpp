@@ -513,11 +513,37 @@ private slots:
         QPushButton* calculate = program.MainButton("Button2");
         QTest::mouseClick(calculate, Qt::LeftButton);
         QVERIFY(!program.Form2().isVisible());
+        QVERIFY(!program.MainLabel("LabelNoPoint")->isVisible());
         QCOMPARE(program.Focused(), calculate);
         QVERIFY(!program.MainLabel("Label47")->isVisible());
     }
 
-    void noOperatingPointLeavesTheResultsWindowHidden() {
+    // The note below the supply group, and what takes it away again.
+    void noOperatingPointShowsANoteUntilTheNextChange_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("solved");
+        QTest::newRow("digit typed into Edit9") << "Edit9" << int(Qt::Key_5) << "5" << false;
+        QTest::newRow("digit typed into Edit7") << "Edit7" << int(Qt::Key_5) << "5" << false;
+        QTest::newRow("digit typed into Edit2") << "Edit2" << int(Qt::Key_5) << "5" << false;
+        QTest::newRow("row chosen in ComboBox2") << "ComboBox2" << int(Qt::Key_Down) << "" << false;
+        QTest::newRow("typing into ComboBox1's text")
+            << "ComboBox1" << int(Qt::Key_X) << "x" << false;
+        QTest::newRow("Apply pressed") << "Button1" << int(Qt::Key_Space) << " " << false;
+        QTest::newRow("Calculate pressed with a workable voltage")
+            << "Button2" << int(Qt::Key_Space) << " " << true;
+    }
+    void noOperatingPointShowsANoteUntilTheNextChange() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(bool, solved);
+        TForm1& form1 = program.Form1();
+        QMap<const QWidget*, QRect> places;
+        for (const QWidget* widget : form1.findChildren<QWidget*>())
+            places[widget] = widget->geometry();
+
         // A source voltage below dUmin: no pulse operating point.
         Design design = Example1();
         design.dUmin = "12";
@@ -527,6 +553,34 @@ private slots:
         QVERIFY(!program.Form2().isVisible());
         QVERIFY(!program.MainLabel("Label47")->isVisible());
         QCOMPARE(program.Focused(), program.MainButton("Button2"));
+
+        const QLabel* note = program.MainLabel("LabelNoPoint");
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains("No operating point"));
+        QVERIFY(note->text().contains(QString::fromUtf8("Рабочей точки")));
+        // Whole, inside the window, over no other control; nothing has moved.
+        QVERIFY(form1.rect().contains(note->geometry()));
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        for (const QWidget* widget : form1.findChildren<QWidget*>()) {
+            if (widget->parentWidget() != &form1 || widget == note || widget->isHidden())
+                continue;
+            QVERIFY2(!widget->geometry().intersects(note->geometry()),
+                     qPrintable(widget->objectName()));
+        }
+        for (auto place = places.cbegin(); place != places.cend(); ++place)
+            if (place.key() != note)
+                QCOMPARE(place.key()->geometry(), place.value());
+
+        if (solved)
+            program.Field("Edit9")->setText("35");
+        QWidget* target = form1.findChild<QWidget*>(control);
+        if (auto* list = qobject_cast<QComboBox*>(target); list && !typed.isEmpty())
+            target = list->lineEdit();
+        target->setFocus();
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), typed, Qt::NoModifier);
+        QVERIFY(!note->isVisible());
+        QCOMPARE(form1.size(), QSize(678, 540));
+        QCOMPARE(program.Form2().isVisible(), solved);
     }
 
     void typingOverAListLeavesNoRowSelected() {

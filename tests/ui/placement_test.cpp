@@ -9,6 +9,7 @@
 #include "calc/number_text.h"
 #include "placement.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -68,12 +69,14 @@ private slots:
         QCOMPARE(FittedFramePosition(frame, QRect(100, 50, 800, 600)), fitted);
     }
 
-    // Each window as the user brings it up: the main window at start, the
-    // results by Calculate, the help by the Help button.
+    // Each window as the user brings it up: the main window at start or grown
+    // by a note, the results by Calculate, the help by the Help button.
     void windowsStayOnTheScreen_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QPoint>("designed");
         QTest::newRow("main window") << "Form1" << QPoint(195, 107);
+        QTest::newRow("main window grown by the note of a Calculate without operating point")
+            << "Form1 with the note" << QPoint(195, 107);
         QTest::newRow("results window") << "Form2" << QPoint(350, 168);
         QTest::newRow("help window") << "Form3" << QPoint(232, 168);
     }
@@ -81,7 +84,15 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QPoint, designed);
         QWidget* shown = &program.Form1();
-        if (window == "Form2") {
+        if (window == "Form1 with the note") {
+            Design design = Example1();
+            design.dUmin = "12";
+            design.UsourceReal = "10"; // below dUmin: no operating point
+            program.TypeAndApply(design);
+            program.TypeAndCalculate(design);
+            QVERIFY(program.MainLabel("LabelNoPoint")->isVisible());
+            QCoreApplication::processEvents(); // the growth comes back as an event
+        } else if (window == "Form2") {
             program.TypeAndApply(Example1());
             program.TypeAndCalculate(Example1());
             shown = &program.Form2();
