@@ -147,10 +147,12 @@ void TForm1::CreateAmplifierGroup() {
 
     AddLabel(GroupBox1, "Label19", {40, 192}, Text("Purpose / Назначение"));
     ComboBox1 = AddList(GroupBox1, "ComboBox1", {16, 208, 185, 21}, PurposeRows, PurposeRowCount);
+    FitRowsToTextPart(*ComboBox1);
     AddLabel(GroupBox1, "Label24", {264, 192}, Text("Signal / Тип сигнала"));
     ComboBox2 =
         AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows, SignalKindRowCount);
     ComboBox2->setFont(CourierFont(11));
+    FitRowsToTextPart(*ComboBox2);
     Button1 = AddButton(GroupBox1, "Button1", {472, 192, 129, 41}, "Apply / Применить",
                         SansFont(11, true));
     Button1->setEnabled(false);

@@ -3,12 +3,15 @@
 #include "placement.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,6 +38,33 @@ QFont CourierFont(int pixelSize) {
     font.setFixedPitch(true);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+void FitRowsToTextPart(QComboBox& list) {
+    // The text part's room: the list's edit field without the text margins,
+    // the two pixels QLineEdit keeps on each side, and a pixel for the cursor.
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    option.frame = list.hasFrame();
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, &list);
+    const QMargins margins = list.lineEdit() ? list.lineEdit()->textMargins() : QMargins();
+    const int room = field.width() - margins.left() - margins.right() - 2 * 2 - 1;
+    const auto widestRow = [&list](const QFont& font) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int row = 0; row < list.count(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(list.itemText(row)));
+        return widest;
+    };
+
+    QFont font = list.font();
+    for (int stretch = 99; widestRow(font) > room && stretch >= 75; --stretch)
+        font.setStretch(stretch);
+    for (int size = font.pixelSize() - 1; widestRow(font) > room && size >= 8; --size)
+        font.setPixelSize(size);
+    list.setFont(font);
 }
 
 QColor WindowColour() {

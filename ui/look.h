@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,13 @@ QFont SansFont(int pixelSize, bool bold = false);
 // "Courier" where it exists, otherwise another fixed-pitch font with
 // Cyrillic letters, so that the padded rows of a list line up.
 QFont CourierFont(int pixelSize);
+
+// Narrows the font of a list with a text part until its widest row reads
+// whole there, in the font actually used: a fallback font may be wider than
+// the designed one. First by a horizontal stretch down to 75 %, which keeps
+// the height of the letters, then by smaller sizes. The list keeps its place
+// and size.
+void FitRowsToTextPart(QComboBox& list);
 
 // The window colours of the design, by their original names.
 inline const QColor clRed{0xFF, 0x00, 0x00};

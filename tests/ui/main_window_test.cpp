@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -581,6 +583,38 @@ private slots:
         QVERIFY(!note->isVisible());
         QCOMPARE(form1.size(), QSize(678, 540));
         QCOMPARE(program.Form2().isVisible(), solved);
+    }
+
+    // Every row reads whole in its list's text part, in the font actually
+    // used (a fallback where the designed one is missing: CTest runs these
+    // tests with and without the free clones of Arial and Courier), and the
+    // lists keep their designed places.
+    void listRowsFitTheirTextPart_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("purpose") << "ComboBox1" << QRect(16, 208, 185, 21);
+        QTest::newRow("signal kind") << "ComboBox2" << QRect(216, 208, 233, 21);
+    }
+    void listRowsFitTheirTextPart() {
+        QFETCH(QString, list);
+        QFETCH(QRect, geometry);
+        QComboBox* rows = program.List(list.toLatin1());
+        QCOMPARE(rows->geometry(), geometry);
+        // The text part draws inside its margins and two pixels more on each
+        // side, and needs one pixel for the cursor after the text.
+        const QLineEdit* text = rows->lineEdit();
+        const QMargins margins = text->textMargins();
+        const int room = text->width() - margins.left() - margins.right() - 2 * 2 - 1;
+        const QFontMetrics metrics(text->font());
+        for (int row = 0; row < rows->count(); ++row) {
+            const QString shown = rows->itemText(row);
+            QVERIFY2(metrics.horizontalAdvance(shown) <= room,
+                     qPrintable(QString("\"%1\" is %2 pixels wide in %3, the room %4")
+                                    .arg(shown)
+                                    .arg(metrics.horizontalAdvance(shown))
+                                    .arg(QFontInfo(text->font()).family())
+                                    .arg(room)));
+        }
     }
 
     void typingOverAListLeavesNoRowSelected() {
