@@ -16,10 +16,10 @@ constexpr int NoteWidth = 625;
 constexpr int NoteBottomMargin = 8;
 
 const char* const NoteText =
-    "No operating point for these values. A higher Usource real or Cf real, or a lower I0, "
-    "usually helps.\n"
-    "Рабочей точки при этих значениях нет. Обычно помогают большее Uисточн реальн или "
-    "Cфильтра реальн либо меньший ток покоя.";
+    "No operating point for these values. Usually helps: a higher Usource real or Cf real, "
+    "a lower I0.\n"
+    "Рабочей точки нет. Обычно помогает: больше Uисточн реальн или Cфильтра реальн, "
+    "меньше ток покоя.";
 
 } // namespace
 
