@@ -7,21 +7,29 @@
 #include "calc/number_text.h"
 #include "calc/supply_design.h"
 #include "report/report_writer.h"
+#include "sweep/sweep.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+using namespace ampsupply;
+
 namespace {
 
 // Example design 1: 100 W into 4 Ohm, two channels, 100 mA quiescent current,
 // 4 V minimal drop, no preamplifier, wide range, the common signal kind.
-// ApplyFields holds its texts in tab order: Edit2 (Pout, W), Edit3 (channels),
-// Edit1 (Zload, Ohm), Edit5 (I0, mA), Edit4 (dUmin, V), Edit6 (Ip, mA), then
-// the purpose row and the signal-kind row.
+// The texts are indexed by the field they belong to.
 ApplyFields ExampleFields() {
-    return ApplyFields{"100", "2", "4", "100", "4", "0", 0, 0};
+    ApplyFields fields;
+    fields.texts[IndexOf(Field::Pout)] = "100";
+    fields.texts[IndexOf(Field::Channels)] = "2";
+    fields.texts[IndexOf(Field::Zload)] = "4";
+    fields.texts[IndexOf(Field::I0)] = "100";
+    fields.texts[IndexOf(Field::dUmin)] = "4";
+    fields.texts[IndexOf(Field::Ip)] = "0";
+    return fields;
 }
 
 const std::string ExampleUsource = "35";
@@ -51,13 +59,35 @@ void BM_ApplyCalculate(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyCalculate);
 
+// The sweep a window redraws: 200 points of example design 1 over the
+// capacitance on a logarithmic scale. Goal: under 5 ms.
+void BM_Sweep200OverCapacitance(benchmark::State& state) {
+    SweepRequest request;
+    request.amplifier = ExampleFields();
+    request.usourceText = ExampleUsource;
+    request.over = Field::CfReal;
+    request.from = 1000;
+    request.to = 100000;
+    request.points = 200;
+    request.logarithmic = true;
+    for (auto _ : state) {
+        SweepOutcome sweep = RunSweep(request);
+        benchmark::DoNotOptimize(sweep);
+        if (sweep.points.size() != 200 || !sweep.points.back().Solved()) {
+            state.SkipWithError("the sweep did not solve");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Sweep200OverCapacitance)->Unit(benchmark::kMillisecond);
+
 void BM_ReportText(benchmark::State& state) {
     TSupplyDesign design{};
     if (!SolveExample(design)) {
         state.SkipWithError("example design 1 did not solve");
         return;
     }
-    const std::string signalKind = SignalKindRows[0];
+    const std::string signalKind(SignalKindText(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(design);
         std::string text = ReportText(design, signalKind);

@@ -1,9 +1,12 @@
 #include "calculate_stage.h"
 
+#include "field_check.h"
 #include "number_text.h"
 #include "ratings.h"
 
 #include <cmath>
+
+namespace ampsupply {
 
 // Every formula runs at extended precision on the stored double fields, in
 // the order its parentheses show, and is rounded to double when stored.
@@ -11,13 +14,6 @@
 using LD = long double;
 
 namespace {
-
-CalculateOutcome Rejected(const char* field, const char* text) {
-    CalculateOutcome outcome;
-    outcome.status = StageStatus::Rejected;
-    outcome.clamp = {field, text};
-    return outcome;
-}
 
 // Empirical sag polynomials of the sine phase.
 LD P1(LD x) {
@@ -85,16 +81,17 @@ CalculateOutcome Calculate(const std::string& edit9, const std::string& edit7, T
     if (edit9.empty() || edit7.empty())
         return CalculateOutcome{}; // Incomplete
 
-    d.UsourceReal = StoreDouble(StrToFloat(edit9));
-    if (d.UsourceReal < 6)
-        return Rejected("Edit9", "6");
-    if (d.UsourceReal > 120)
-        return Rejected("Edit9", "120");
-    d.CfReal = StoreDouble(StrToFloat(edit7));
-    if (d.CfReal < 1000)
-        return Rejected("Edit7", "1000");
-    if (d.CfReal > 100000)
-        return Rejected("Edit7", "100000");
+    // The voltage first; the capacitance is read only when the voltage passed.
+    const std::pair<Field, const std::string&> checks[] = {{Field::UsourceReal, edit9},
+                                                           {Field::CfReal, edit7}};
+    for (const auto& [field, text] : checks) {
+        if (const auto clamp = StoreAndCheck(field, text, d)) {
+            CalculateOutcome outcome;
+            outcome.status = StageStatus::Rejected;
+            outcome.clamp = {field, std::string(*clamp)};
+            return outcome;
+        }
+    }
 
     CalculateOutcome outcome;
     outcome.status = StageStatus::NoOperatingPoint;
@@ -146,3 +143,5 @@ CalculateOutcome Calculate(const std::string& edit9, const std::string& edit7, T
     outcome.texts = MakeResultTexts(d);
     return outcome;
 }
+
+} // namespace ampsupply

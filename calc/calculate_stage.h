@@ -6,10 +6,12 @@
 
 #include <string>
 
-// Calculate: takes the chosen source voltage (Edit9, 6..120 V) and filter
-// capacitance (Edit7, 1000..100000 uF), finds the pulse and sine operating
-// points by bisection, and works out the transformer, the output powers and
-// the diode and capacitor ratings. See calculate_stage.cpp for the formulas.
+namespace ampsupply {
+
+// Calculate: takes the chosen source voltage (Edit9) and filter capacitance
+// (Edit7), checked against their rows of the field table (fields.h), finds the pulse and sine
+// operating points by bisection, and works out the transformer, the output powers and the diode and
+// capacitor ratings. See calculate_stage.cpp for the formulas.
 struct CalculateOutcome {
     StageStatus status = StageStatus::Incomplete;
     FieldClamp clamp;  // when Rejected
@@ -19,3 +21,5 @@ struct CalculateOutcome {
 // Raises EConvertError or an arithmetic error.
 CalculateOutcome Calculate(const std::string& edit9, const std::string& edit7,
                            TSupplyDesign& design);
+
+} // namespace ampsupply

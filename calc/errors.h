@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ampsupply {
+
 // The errors a reaction can end with. Their what() is the exact message the
 // error box shows (the box adds the closing full stop).
 
@@ -33,16 +35,6 @@ public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
-// A failed step of writing a file, with the error code of the failed step.
-class EInOutError : public std::runtime_error {
-public:
-    EInOutError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
-    int code() const { return code_; }
-
-private:
-    int code_;
-};
-
 // The text the error box shows for a message: a "." is appended when the
 // last character's code is above that of "." (so not after ".", ")" or a blank).
 inline std::string ErrorBoxText(const std::string& message) {
@@ -51,13 +43,4 @@ inline std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
-// Saving a text file: the file could not be created, or writing it failed.
-class EFCreateError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class EWriteError : public std::runtime_error {
-public:
-    EWriteError() : std::runtime_error("Stream write error") {}
-};
+} // namespace ampsupply

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+namespace ampsupply {
+
 namespace {
 
 char g_decimalSeparator = '.';
@@ -334,3 +336,5 @@ long double IntPower(long double base, int32_t exponent) {
         return Divide(1, result);
     return result;
 }
+
+} // namespace ampsupply

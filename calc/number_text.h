@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace ampsupply {
+
 // Conversions between numbers and field texts, rounding, and checked maths.
 // Everything here is independent of the C locale: the only regional setting
 // is the decimal separator, held below and set by the program at start-up
@@ -51,3 +53,5 @@ long double Sqrt(long double value);                           // negative: EInv
 long double Ln(long double value);                        // 0: EZeroDivide, negative: EInvalidOp
 long double ArcTan(long double value);                    // radians, -pi/2..pi/2
 long double IntPower(long double base, int32_t exponent); // repeated squaring
+
+} // namespace ampsupply

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "fields.h"
+
 #include <string>
+
+namespace ampsupply {
 
 // What a calculation stage tells the window, which presents it.
 enum class StageStatus {
@@ -13,6 +17,8 @@ enum class StageStatus {
 
 // The field a stage rejected and the bound to write into it.
 struct FieldClamp {
-    std::string field; // control name, e.g. "Edit2"
-    std::string text;  // e.g. "500"
+    Field field = Field::Pout;
+    std::string text; // e.g. "500"
 };
+
+} // namespace ampsupply

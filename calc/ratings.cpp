@@ -2,6 +2,8 @@
 
 #include "number_text.h"
 
+namespace ampsupply {
+
 using LD = long double;
 
 namespace {
@@ -69,3 +71,5 @@ void RateCapacitors(TSupplyDesign& d) {
         if (step.margin * LD(d.UsourceReal) > step.threshold)
             d.Ucap = step.rated;
 }
+
+} // namespace ampsupply

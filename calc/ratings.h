@@ -2,6 +2,8 @@
 
 #include "supply_design.h"
 
+namespace ampsupply {
+
 // Ratings of the rectifier's parts, computed inside Calculate.
 //
 // Diodes: a bridge-rectifier model estimates the phase resistance and
@@ -16,3 +18,5 @@ void RateDiodes(TSupplyDesign& design);
 // Capacitors: the first rated voltage of 10, 16, 25, 35, 50, 63, 80, 100, 150 V
 // that UsourceReal times a margin (1.2 up to 50 V, 1.15 above) does not exceed.
 void RateCapacitors(TSupplyDesign& design);
+
+} // namespace ampsupply

@@ -2,6 +2,8 @@
 
 #include "number_text.h"
 
+namespace ampsupply {
+
 using LD = long double;
 
 RoundedResults RoundResults(const TSupplyDesign& d) {
@@ -33,3 +35,5 @@ ResultTexts MakeResultTexts(const TSupplyDesign& d) {
     t.Label31 = FloatToStr(LD(d.CfReal)) + " uF   x  " + FloatToStr(LD(d.Ucap)) + " V";
     return t;
 }
+
+} // namespace ampsupply

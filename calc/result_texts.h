@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace ampsupply {
+
 // The forms in which the results window and the report show the results.
 // round() is round half to even of the extended value.
 struct RoundedResults {
@@ -32,3 +34,5 @@ struct ResultTexts {
 };
 
 ResultTexts MakeResultTexts(const TSupplyDesign& design);
+
+} // namespace ampsupply

@@ -4,7 +4,7 @@
 
 using nlohmann::ordered_json;
 
-namespace {
+namespace ampsupply::cli {
 
 const char* OutcomeName(StageStatus status) {
     switch (status) {
@@ -22,6 +22,14 @@ const char* OutcomeName(StageStatus status) {
     return "error";
 }
 
+ordered_json ResultTextsJson(const ResultTexts& t) {
+    return {{"Label24", t.Label24}, {"Label27", t.Label27}, {"Label15", t.Label15},
+            {"Label16", t.Label16}, {"Label17", t.Label17}, {"Label29", t.Label29},
+            {"Label31", t.Label31}};
+}
+
+namespace {
+
 // The keys every stage shares: outcome, then field and text when rejected,
 // or message on error.
 template <class Outcome> ordered_json StageJson(const StageRun<Outcome>& stage) {
@@ -33,7 +41,7 @@ template <class Outcome> ordered_json StageJson(const StageRun<Outcome>& stage) 
     }
     j["outcome"] = OutcomeName(stage.outcome->status);
     if (stage.outcome->status == StageStatus::Rejected) {
-        j["field"] = stage.outcome->clamp.field;
+        j["field"] = InfoOf(stage.outcome->clamp.field).control;
         j["text"] = stage.outcome->clamp.text;
     }
     return j;
@@ -51,10 +59,7 @@ ordered_json ApplyJson(const StageRun<ApplyOutcome>& stage) {
 ordered_json CalculateJson(const StageRun<CalculateOutcome>& stage) {
     ordered_json j = StageJson(stage);
     if (stage.outcome && stage.outcome->status == StageStatus::Solved) {
-        const ResultTexts& t = stage.outcome->texts;
-        j["texts"] = {{"Label24", t.Label24}, {"Label27", t.Label27}, {"Label15", t.Label15},
-                      {"Label16", t.Label16}, {"Label17", t.Label17}, {"Label29", t.Label29},
-                      {"Label31", t.Label31}};
+        j["texts"] = ResultTextsJson(stage.outcome->texts);
     }
     return j;
 }
@@ -76,3 +81,5 @@ ordered_json ToJson(const Run& run) {
 void PrintJson(const Run& run, std::ostream& out) {
     out << ToJson(run).dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
 }
+
+} // namespace ampsupply::cli

@@ -6,11 +6,16 @@
 #include "plain_output.h"
 #include "run.h"
 #include "suggest.h"
+#include "sweep_command.h"
 
 #include <CLI/CLI.hpp>
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
+
+using namespace ampsupply::cli;
 
 namespace {
 
@@ -28,8 +33,10 @@ constexpr const char* Footer =
     "fault, a report that could not be written); 2 usage error or an empty field;\n"
     "3 a value out of range; 4 no operating point.\n"
     "\n"
-    "Example:\n"
-    "  ampsupply-cli --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000";
+    "Examples:\n"
+    "  ampsupply-cli --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
+    "  ampsupply-cli sweep --over cf --from 1000 --to 100000 --points 50 --log \\\n"
+    "      --pout 100 --channels 2 --zload 4 --i0 100 --usource 35";
 
 std::vector<std::string> LongOptionNames(const CLI::App& app) {
     std::vector<std::string> names;
@@ -54,11 +61,18 @@ int main(int argc, char** argv) {
     CLI::App app{Description, "ampsupply-cli"};
     CliOptions options;
     AddOptions(app, options);
+    SweepOptions sweepOptions;
+    const CLI::App* sweep = AddSweepCommand(app, sweepOptions);
     app.set_version_flag("--version", std::string("ampsupply-cli ") + AMPSUPPLY_VERSION);
     app.footer(Footer);
     app.get_formatter()->column_width(30);
+    std::vector<std::string> given(argv + 1, argv + argc);
+    std::vector<std::string> args = WithEmptyValuesSplit(app, given);
+    std::vector<char*> argsForParser{argv[0]};
+    for (std::string& arg : args)
+        argsForParser.push_back(arg.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argsForParser.size()), argsForParser.data());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e); // --help or --version
@@ -66,6 +80,8 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (sweep->parsed())
+            return RunSweepCommand(options, sweepOptions, std::cout, std::cerr);
         const Run run = RunDesign(options);
         if (options.json) {
             PrintJson(run, std::cout);

@@ -4,31 +4,24 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
-#include <span>
+
+namespace ampsupply::cli {
 
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-// The option names of the list rows, in row order.
-constexpr std::string_view PurposeNames[] = {"wide", "subwoofer"};
-constexpr std::string_view SignalNames[] = {"common", "dj",    "pop",       "jazz",
-                                            "rock",   "metal", "classical", "cinema"};
-static_assert(std::size(PurposeNames) == PurposeRowCount);
-static_assert(std::size(SignalNames) == SignalKindRowCount);
-
 // A row by its name or its number; -1 is "no row selected" in the window.
-std::optional<int> FindRow(std::span<const std::string_view> names, std::string_view text) {
+template <class Rows> std::optional<int> FindRow(const Rows& rows, std::string_view text) {
     if (text == "-1")
         return -1;
-    for (std::size_t row = 0; row < names.size(); ++row)
-        if (SameName(names[row], text) || text == std::to_string(row))
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (SameName(rows[row].option, text) || text == std::to_string(row))
             return static_cast<int>(row);
     return std::nullopt;
 }
@@ -59,89 +52,140 @@ std::string CheckSeparator(const std::string& text) {
     return {};
 }
 
+// A blank that Wrapped does not break at, to keep "dj (1, 8 dB)" together.
+constexpr char Glue = '\x01';
+
+std::string Glued(std::string text) {
+    std::replace(text.begin(), text.end(), ' ', Glue);
+    return text;
+}
+
+// Breaks a help text into lines of about width characters at blanks.
+std::string Wrapped(const std::string& text, std::size_t width = 48) {
+    std::string out;
+    std::size_t lineStart = 0;
+    std::size_t lastBlank = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text[i] == ' ')
+            lastBlank = out.size() - 1;
+        if (out.size() - lineStart > width && lastBlank != std::string::npos &&
+            lastBlank > lineStart) {
+            out[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+            lastBlank = std::string::npos;
+        }
+    }
+    std::replace(out.begin(), out.end(), Glue, ' ');
+    return out;
+}
+
+// "Output power per channel, W (5..500)", with the default where the field
+// starts with a text.
+std::string FieldHelp(const FieldInfo& info) {
+    std::string help(info.description);
+    if (!info.unit.empty())
+        help += ", " + std::string(info.unit);
+    help += " (" + std::string(info.lowText) + ".." + std::string(info.highText);
+    if (!info.initialText.empty())
+        help += "; default " + std::string(info.initialText);
+    else if (info.field == Field::UsourceReal)
+        help += "; default: the suggested whole volts";
+    return Wrapped(help + ")");
+}
+
+std::string TypeName(const FieldInfo& info) {
+    if (info.unit.empty())
+        return "N";
+    std::string name(info.unit);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
+}
+
+std::string PurposeHelp() {
+    std::string help = "Purpose: ";
+    for (std::size_t row = 0; row < PurposeRows.size(); ++row)
+        help += std::string(row == 0                        ? ""
+                            : row + 1 == PurposeRows.size() ? " or "
+                                                            : ", ") +
+                Glued(std::string(PurposeRows[row].option) + " (" + std::to_string(row) + ")");
+    return Wrapped(help + "; -1 for no row selected (default " +
+                   std::string(PurposeRows[0].option) + ")");
+}
+
+std::string SignalHelp() {
+    std::string help = "Signal kind (peak factor): ";
+    for (std::size_t row = 0; row < SignalKindRows.size(); ++row)
+        help += std::string(row == 0 ? "" : ", ") +
+                Glued(std::string(SignalKindRows[row].option) + " (" + std::to_string(row) + ", " +
+                      std::to_string(SignalKindRows[row].peakFactorDb) + " dB)");
+    return Wrapped(help + "; -1 for no row selected (default " +
+                   std::string(SignalKindRows[0].option) + ")");
+}
+
+template <class Rows> std::string AcceptedRows(const Rows& rows) {
+    std::string names;
+    for (const auto& row : rows)
+        names += std::string(row.option) + ", ";
+    return names + (rows.size() == 2 ? "0, 1" : "0.." + std::to_string(rows.size() - 1)) + " or -1";
+}
+
+// An option of the program or of one of its subcommands that takes a value.
+bool TakesValue(const CLI::App& app, const std::string& name) {
+    if (const CLI::Option* option = app.get_option_no_throw(name))
+        return option->get_expected_min() > 0;
+    const auto all = app.get_subcommands([](const CLI::App*) { return true; });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const CLI::App* sub) { return TakesValue(*sub, name); });
+}
+
 } // namespace
 
-std::string_view OptionFor(std::string_view control) {
-    for (const FieldName& f : ApplyFieldNames)
-        if (f.control == control)
-            return f.option;
-    if (control == "Edit9")
-        return "--usource";
-    if (control == "Edit7")
-        return "--cf";
-    return control;
+ApplyFields CliOptions::Amplifier() const {
+    ApplyFields fields;
+    fields.texts = InitialTexts();
+    for (const FieldInfo& info : Fields)
+        if (given[IndexOf(info.field)])
+            fields.texts[IndexOf(info.field)] = *given[IndexOf(info.field)];
+    fields.ComboBox1 = purposeRow;
+    fields.ComboBox2 = signalRow;
+    return fields;
 }
 
-const std::string& ApplyFieldText(const ApplyFields& fields, std::string_view control) {
-    if (control == "Edit1")
-        return fields.Edit1;
-    if (control == "Edit2")
-        return fields.Edit2;
-    if (control == "Edit3")
-        return fields.Edit3;
-    if (control == "Edit4")
-        return fields.Edit4;
-    if (control == "Edit5")
-        return fields.Edit5;
-    return fields.Edit6;
+std::string Named(Field field) {
+    const FieldInfo& info = InfoOf(field);
+    return std::string(info.control) + " (--" + std::string(info.option) + ")";
 }
 
-std::optional<int> PurposeRow(std::string_view name) {
-    return FindRow(PurposeNames, name);
+std::optional<int> PurposeRowOf(std::string_view name) {
+    return FindRow(PurposeRows, name);
 }
 
-std::optional<int> SignalRow(std::string_view name) {
-    return FindRow(SignalNames, name);
+std::optional<int> SignalRowOf(std::string_view name) {
+    return FindRow(SignalKindRows, name);
 }
 
 void AddOptions(CLI::App& app, CliOptions& o) {
     const std::string amp = "Amplifier (checked first; gives the recommendations)";
-    app.add_option("--pout", o.fields.Edit2, "Output power per channel, W (5..500)")
-        ->type_name("W")
-        ->group(amp);
-    app.add_option("--channels", o.fields.Edit3, "Number of channels (1..7)")
-        ->type_name("N")
-        ->group(amp);
-    app.add_option("--zload", o.fields.Edit1, "Load impedance, Ohm (2..32)")
-        ->type_name("OHM")
-        ->group(amp);
-    app.add_option("--i0", o.fields.Edit5,
-                   "Quiescent current of the whole amplifier, mA\n(1..10000)")
-        ->type_name("MA")
-        ->group(amp);
-    app.add_option("--dumin", o.fields.Edit4,
-                   "Minimal drop on the output transistors, V\n(1..12; default 4)")
-        ->type_name("V")
-        ->group(amp);
-    app.add_option("--ip", o.fields.Edit6, "Preamplifier current, mA (0..1000; default 0)")
-        ->type_name("MA")
-        ->group(amp);
-    app.add_option("--purpose", o.fields.ComboBox1,
-                   "Purpose: wide (0) or subwoofer (1); -1 for no\n"
-                   "row selected (default wide)")
-        ->type_name("NAME")
-        ->transform(RowNames(PurposeRow, "wide, subwoofer, 0, 1 or -1"))
-        ->group(amp);
-    app.add_option("--signal", o.fields.ComboBox2,
-                   "Signal kind (peak factor): common (0, 14 dB),\n"
-                   "dj (1, 8 dB), pop (2, 12 dB), jazz (3, 14 dB),\n"
-                   "rock (4, 16 dB), metal (5, 10 dB),\n"
-                   "classical (6, 18 dB), cinema (7, 18 dB);\n"
-                   "-1 for no row selected (default common)")
-        ->type_name("NAME")
-        ->transform(RowNames(SignalRow, "common, dj, pop, jazz, rock, metal, classical, "
-                                        "cinema, 0..7 or -1"))
-        ->group(amp);
-
     const std::string supply = "Supply (calculated when --cf is given)";
-    app.add_option("--usource", o.usource,
-                   "No-load source voltage of one arm, V (6..120;\n"
-                   "default: the suggested whole volts)")
-        ->type_name("V")
-        ->group(supply);
-    app.add_option("--cf", o.cf, "Filter capacitance of one arm, uF (1000..100000)")
-        ->type_name("UF")
-        ->group(supply);
+    for (const FieldInfo& info : Fields) {
+        app.add_option("--" + std::string(info.option), o.given[IndexOf(info.field)],
+                       FieldHelp(info))
+            ->type_name(TypeName(info))
+            ->group(info.stage == Stage::Apply ? amp : supply);
+        // The lists stand between the amplifier's fields and the supply's.
+        if (info.field == Field::Ip) {
+            app.add_option("--purpose", o.purposeRow, PurposeHelp())
+                ->type_name("NAME")
+                ->transform(RowNames(PurposeRowOf, AcceptedRows(PurposeRows)))
+                ->group(amp);
+            app.add_option("--signal", o.signalRow, SignalHelp())
+                ->type_name("NAME")
+                ->transform(RowNames(SignalRowOf, AcceptedRows(SignalKindRows)))
+                ->group(amp);
+        }
+    }
 
     const std::string output = "Output";
     app.add_option("--report", o.reportPath,
@@ -159,8 +203,30 @@ void AddOptions(CLI::App& app, CliOptions& o) {
 
     // The report holds the calculated supply, so without --cf there is none.
     app.callback([&o] {
-        if (o.reportPath && !o.cf)
+        if (o.reportPath && !o.given[IndexOf(Field::CfReal)])
             throw CLI::ValidationError("--report",
                                        "needs --cf: the report holds the calculated supply");
     });
 }
+
+std::vector<std::string> WithEmptyValuesSplit(const CLI::App& app,
+                                              const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    out.reserve(args.size() + 4);
+    bool optionsEnded = false; // after "--" every word is a plain argument
+    for (const std::string& arg : args) {
+        optionsEnded = optionsEnded || arg == "--";
+        if (!optionsEnded && arg.size() > 3 && arg.starts_with("--") && arg.ends_with('=')) {
+            const std::string name = arg.substr(0, arg.size() - 1);
+            if (TakesValue(app, name)) {
+                out.push_back(name);
+                out.emplace_back();
+                continue;
+            }
+        }
+        out.push_back(arg);
+    }
+    return out;
+}
+
+} // namespace ampsupply::cli

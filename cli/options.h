@@ -1,58 +1,55 @@
 #pragma once
 
 #include "calc/apply_stage.h"
+#include "calc/fields.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace CLI {
 class App;
 }
 
+namespace ampsupply::cli {
+
 // What the user asked for. The field texts stay exactly as typed: the stages
 // parse them, so the command line accepts and refuses what the window does.
 struct CliOptions {
-    // Edit1..Edit6 and the two list rows. A required field that was not given
-    // stays empty, which Apply reports as incomplete.
-    ApplyFields fields{.Edit2 = "",
-                       .Edit3 = "",
-                       .Edit1 = "",
-                       .Edit5 = "",
-                       .Edit4 = "4",
-                       .Edit6 = "0",
-                       .ComboBox1 = 0,
-                       .ComboBox2 = 0};
-    std::optional<std::string> usource;    // Edit9; none: the text Apply suggests
-    std::optional<std::string> cf;         // Edit7; none: Apply only
+    // Each field's option as given, by Field; absent when not given. An
+    // absent amplifier field has the window's initial text (empty for the
+    // required ones, which Apply then reports as incomplete); an absent
+    // source voltage is the text Apply suggests; without a capacitance only
+    // Apply runs.
+    std::array<std::optional<std::string>, FieldCount> given;
+    int purposeRow = 0;                    // ComboBox1; -1 for no row
+    int signalRow = 0;                     // ComboBox2; -1 for no row
     std::optional<std::string> reportPath; // written after a solved Calculate
     bool json = false;
     char decimalSeparator = '.';
+
+    // The texts and rows Apply reads.
+    ApplyFields Amplifier() const;
 };
 
-// A field as the user meets it twice: by its control name in messages and
-// JSON, and by the option that fills it.
-struct FieldName {
-    std::string_view control; // "Edit2"
-    std::string_view option;  // "--pout"
-};
+// "Edit2 (--pout)": a field as the user meets it twice, by its control name
+// in messages and JSON, and by the option that fills it.
+std::string Named(Field field);
 
-// The option that fills a control ("Edit9" -> "--usource"); the control name
-// itself when no option does.
-std::string_view OptionFor(std::string_view control);
-
-// The six amplifier fields in the order Apply checks them.
-inline constexpr FieldName ApplyFieldNames[] = {
-    {"Edit2", "--pout"}, {"Edit3", "--channels"}, {"Edit1", "--zload"},
-    {"Edit5", "--i0"},   {"Edit4", "--dumin"},    {"Edit6", "--ip"},
-};
-
-// The text of a field of ApplyFields by its control name.
-const std::string& ApplyFieldText(const ApplyFields& fields, std::string_view control);
-
-// List rows by the names the options take; nullopt for anything else.
-std::optional<int> PurposeRow(std::string_view name);
-std::optional<int> SignalRow(std::string_view name);
+// List rows by the names the options take (any case), by their numbers, or
+// -1 for no row selected; nullopt for anything else.
+std::optional<int> PurposeRowOf(std::string_view name);
+std::optional<int> SignalRowOf(std::string_view name);
 
 // Declares every option of the program on app, bound to options.
 void AddOptions(CLI::App& app, CliOptions& options);
+
+// The arguments as CLI11 should see them. "--opt=" with nothing after the
+// "=" is the option with an empty value, like --opt "": CLI11 would take the
+// next argument as its value instead.
+std::vector<std::string> WithEmptyValuesSplit(const CLI::App& app,
+                                              const std::vector<std::string>& args);
+
+} // namespace ampsupply::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace ampsupply::cli {
+
 namespace {
 
 // The same banner the main window raises when a stage clamps a field.
@@ -24,23 +26,19 @@ void Line(std::ostream& out, std::string_view caption, std::string_view value) {
     out << padded << value << '\n';
 }
 
-std::string Named(const FieldName& f) {
-    return std::string(f.control) + " (" + std::string(f.option) + ")";
-}
-
-std::string RowText(const char* const* rows, int count, int row) {
-    return row >= 0 && row < count ? rows[row] : "(no row selected)";
+std::string RowText(std::string_view text) {
+    return text.empty() ? "(no row selected)" : std::string(text);
 }
 
 void PrintRecommendations(const Run& run, const CliOptions& o, std::ostream& out) {
     const ApplyOutcome& a = *run.apply.outcome;
     out << "Amplifier\n";
     // Without a row the purpose takes the first row's coefficients.
-    const int purpose = o.fields.ComboBox1;
+    const int purpose = o.purposeRow;
     Line(out, "Purpose",
-         purpose == -1 ? std::string("(no row selected, as ") + PurposeRows[0] + ")"
-                       : RowText(PurposeRows, PurposeRowCount, purpose));
-    Line(out, "Signal", RowText(SignalKindRows, SignalKindRowCount, o.fields.ComboBox2));
+         purpose == -1 ? "(no row selected, as " + std::string(PurposeRows[0].text) + ")"
+                       : RowText(PurposeText(purpose)));
+    Line(out, "Signal", RowText(SignalKindText(o.signalRow)));
     out << "Recommendations\n";
     Line(out, "Usource ref, V", a.Label1);
     Line(out, "Suggested Usource real, V", a.Edit9);
@@ -82,8 +80,8 @@ bool PrintStop(const StageRun<Outcome>& stage, const Run& run, std::ostream& err
     case StageStatus::Rejected: {
         const FieldClamp& c = stage.outcome->clamp;
         err << OutOfRangeBanner << '\n'
-            << Named({c.field, OptionFor(c.field)})
-            << ": the value is out of range; the nearest accepted value is " << c.text << '\n';
+            << Named(c.field) << ": the value is out of range; the nearest accepted value is "
+            << c.text << '\n';
         return true;
     }
     case StageStatus::NoOperatingPoint:
@@ -123,3 +121,5 @@ void PrintPlain(const Run& run, const CliOptions& o, std::ostream& out, std::ost
             err << "The report was not written\n";
     }
 }
+
+} // namespace ampsupply::cli

@@ -2,7 +2,10 @@
 
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "report/file_errors.h"
 #include "report/report_writer.h"
+
+namespace ampsupply::cli {
 
 namespace {
 
@@ -18,10 +21,6 @@ template <class Outcome, class Stage> StageRun<Outcome> Guarded(Stage stage) {
         run.error = ErrorBoxText(e.what());
     }
     return run;
-}
-
-std::string SignalKindText(int row) {
-    return row >= 0 && row < SignalKindRowCount ? SignalKindRows[row] : "";
 }
 
 template <class Outcome> int StageExit(const StageRun<Outcome>& stage) {
@@ -46,29 +45,33 @@ template <class Outcome> int StageExit(const StageRun<Outcome>& stage) {
 Run RunDesign(const CliOptions& options) {
     SetDecimalSeparator(options.decimalSeparator);
     Run run;
-    for (const FieldName& f : ApplyFieldNames)
-        if (ApplyFieldText(options.fields, f.control).empty())
-            run.emptyFields.push_back(f);
+    const ApplyFields amplifier = options.Amplifier();
+    for (const FieldInfo& info : Fields)
+        if (info.stage == Stage::Apply && amplifier.texts[IndexOf(info.field)].empty())
+            run.emptyFields.push_back(info.field);
 
-    run.apply = Guarded<ApplyOutcome>([&] { return Apply(options.fields, run.design); });
+    run.apply = Guarded<ApplyOutcome>([&] { return Apply(amplifier, run.design); });
     // Like the window, Calculate is reachable only after an accepted Apply.
-    if (!run.apply.outcome || run.apply.outcome->status != StageStatus::Accepted || !options.cf)
+    const std::optional<std::string>& cf = options.given[IndexOf(Field::CfReal)];
+    if (!run.apply.outcome || run.apply.outcome->status != StageStatus::Accepted || !cf)
         return run;
 
-    run.usourceSuggested = !options.usource;
-    run.usourceText = options.usource.value_or(run.apply.outcome->Edit9);
+    const std::optional<std::string>& usource = options.given[IndexOf(Field::UsourceReal)];
+    run.usourceSuggested = !usource;
+    run.usourceText = usource.value_or(run.apply.outcome->Edit9);
     if (run.usourceText.empty())
-        run.emptyFields.push_back({"Edit9", OptionFor("Edit9")});
-    if (options.cf->empty())
-        run.emptyFields.push_back({"Edit7", OptionFor("Edit7")});
-    run.calculate = Guarded<CalculateOutcome>(
-        [&] { return Calculate(run.usourceText, *options.cf, run.design); });
+        run.emptyFields.push_back(Field::UsourceReal);
+    if (cf->empty())
+        run.emptyFields.push_back(Field::CfReal);
+    run.calculate =
+        Guarded<CalculateOutcome>([&] { return Calculate(run.usourceText, *cf, run.design); });
 
     const bool solved =
         run.calculate->outcome && run.calculate->outcome->status == StageStatus::Solved;
     if (solved && options.reportPath) {
         try {
-            WriteReport(run.design, SignalKindText(options.fields.ComboBox2), *options.reportPath);
+            WriteReport(run.design, std::string(SignalKindText(options.signalRow)),
+                        *options.reportPath);
             run.reportWritten = true;
         } catch (const EInOutError& e) {
             run.reportError = ErrorBoxText(e.what());
@@ -84,3 +87,5 @@ int ExitCode(const Run& run) {
         return code;
     return run.reportError.empty() ? 0 : 1;
 }
+
+} // namespace ampsupply::cli

@@ -2,12 +2,15 @@
 
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
+#include "calc/fields.h"
 #include "calc/supply_design.h"
 #include "options.h"
 
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ampsupply::cli {
 
 // How one stage ended: its outcome, or the error it raised, shown as the
 // error box would show it.
@@ -19,7 +22,7 @@ template <class Outcome> struct StageRun {
 // Everything one run of the program did, for the two output forms.
 struct Run {
     TSupplyDesign design{};
-    std::vector<FieldName> emptyFields; // why the last stage that ran was incomplete
+    std::vector<Field> emptyFields; // why the last stage that ran was incomplete
     StageRun<ApplyOutcome> apply;
     std::optional<StageRun<CalculateOutcome>> calculate; // absent when it did not run
     std::string usourceText;                             // the Edit9 text Calculate was given
@@ -39,3 +42,5 @@ int ExitCode(const Run& run);
 
 // The exit status of a command line CLI11 refused.
 inline constexpr int UsageExit = 2;
+
+} // namespace ampsupply::cli

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+namespace ampsupply::cli {
+
 namespace {
 
 std::string Lower(std::string_view text) {
@@ -63,3 +65,5 @@ std::vector<std::string> SuggestOptions(const std::vector<std::string>& unexpect
     }
     return found;
 }
+
+} // namespace ampsupply::cli

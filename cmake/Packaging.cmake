@@ -1,4 +1,5 @@
-# Debian package: cpack -G DEB in the build folder, after building.
+# Debian package: cpack -G DEB in the build folder, after building; the test
+# in tests/packaging checks it with lintian.
 
 set(CPACK_PACKAGE_NAME ampsupply)
 set(CPACK_PACKAGE_VENDOR "AmpSupply developers")
@@ -19,6 +20,9 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "")
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Files get fixed modes from install(); folders are set to 0755 whatever
+# the packager's umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolderModes.cmake)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
@@ -34,5 +38,33 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qt6-qpa-plugins, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-urw-base35")
 
 set(CPACK_GENERATOR DEB)
+
+# --- Documents every Debian package carries ---------------------------------
+# In Debian's folder for them, named after the package: CMAKE_INSTALL_DOCDIR
+# would name it after the project (AmpSupply).
+set(AMPSUPPLY_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/ampsupply)
+set(_debian_dir ${PROJECT_SOURCE_DIR}/resources/debian)
+
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+# Compresses file into file.gz at build time, as Debian wants manual pages
+# and changelogs. -n leaves out the name and time stamp, so the bytes depend
+# on the content alone; -k keeps file, which is the output of another rule.
+# gzip gives the result the time of file: the touch makes it newer.
+function(ampsupply_gzip file)
+    get_filename_component(_name ${file} NAME)
+    add_custom_command(
+        OUTPUT ${file}.gz
+        COMMAND ${GZIP_EXECUTABLE} -9nkf ${file}
+        COMMAND ${CMAKE_COMMAND} -E touch ${file}.gz
+        DEPENDS ${file}
+        COMMENT "Compressing ${_name}"
+        VERBATIM)
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
+
+install(FILES ${_debian_dir}/copyright DESTINATION ${AMPSUPPLY_PACKAGE_DOCDIR})
+install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${AMPSUPPLY_PACKAGE_DOCDIR})
 
 include(CPack)

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+using namespace ampsupply;
+
 namespace {
 
 using fuzz::Fail;

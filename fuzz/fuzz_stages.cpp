@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace ampsupply;
+
 namespace {
 
 using fuzz::Fail;
@@ -74,13 +76,13 @@ void RequireShownNumber(const std::string& text, const char* what) {
 void RunStages(const ApplyFields& fields, bool useSuggestedEdit9, const std::string& edit9,
                const std::string& edit7) {
     TSupplyDesign design{};
-    const std::string signalKind =
-        fields.ComboBox2 >= 0 ? SignalKindRows[fields.ComboBox2] : std::string();
+    const std::string signalKind(SignalKindText(fields.ComboBox2));
     try {
         const ApplyOutcome applied = Apply(fields, design);
         RequireFiniteRecord(design, "Apply left a NaN or an infinity in the record");
         if (applied.status == StageStatus::Rejected)
-            Require(!applied.clamp.field.empty() && !applied.clamp.text.empty(),
+            Require(InfoOf(applied.clamp.field).stage == Stage::Apply &&
+                        !applied.clamp.text.empty(),
                     "Apply rejected without a clamp");
         if (applied.status != StageStatus::Accepted) {
             Require(applied.status == StageStatus::Incomplete ||
@@ -96,7 +98,8 @@ void RunStages(const ApplyFields& fields, bool useSuggestedEdit9, const std::str
             Calculate(useSuggestedEdit9 ? applied.Edit9 : edit9, edit7, design);
         RequireFiniteRecord(design, "Calculate left a NaN or an infinity in the record");
         if (solved.status == StageStatus::Rejected)
-            Require(!solved.clamp.field.empty() && !solved.clamp.text.empty(),
+            Require(InfoOf(solved.clamp.field).stage == Stage::Calculate &&
+                        !solved.clamp.text.empty(),
                     "Calculate rejected without a clamp");
         if (solved.status != StageStatus::Solved) {
             Require(solved.status != StageStatus::Accepted, "Calculate ended in Apply's status");
@@ -132,13 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::vector<std::string> texts = SplitTexts(rest, 8);
 
+    // The six amplifier texts in the order of the field table.
     ApplyFields fields;
-    fields.Edit2 = texts[0];
-    fields.Edit3 = texts[1];
-    fields.Edit1 = texts[2];
-    fields.Edit5 = texts[3];
-    fields.Edit4 = texts[4];
-    fields.Edit6 = texts[5];
+    for (std::size_t i = 0; i < 6; ++i)
+        fields.texts[i] = texts[i];
     fields.ComboBox1 = Row(control & 0x0Fu, PurposeRowCount);
     fields.ComboBox2 = Row(data[1], SignalKindRowCount);
 

@@ -5,6 +5,8 @@
 #include <iconv.h>
 #include <stdexcept>
 
+namespace ampsupply {
+
 namespace {
 
 // Length of the UTF-8 sequence that starts with lead (1 for a stray byte).
@@ -46,3 +48,5 @@ std::string Utf8ToCp1251(const std::string& utf8) {
     out.resize(out.size() - outLeft);
     return out;
 }
+
+} // namespace ampsupply

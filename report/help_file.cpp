@@ -1,11 +1,13 @@
 #include "help_file.h"
 
-#include "calc/errors.h"
 #include "cp1251.h"
+#include "file_errors.h"
 #include "safe_file.h"
 
 #include <cstring>
 #include <unistd.h>
+
+namespace ampsupply {
 
 namespace {
 
@@ -53,3 +55,5 @@ void SaveHelpText(const std::string& text, const std::string& path) {
         throw EWriteError();
     }
 }
+
+} // namespace ampsupply

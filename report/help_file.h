@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace ampsupply {
+
 inline constexpr const char* HelpFileName = "Power_Help.txt";
 
 // Saves the help text as the user sees it (UTF-8, lines separated by "\n")
@@ -10,3 +12,5 @@ inline constexpr const char* HelpFileName = "Power_Help.txt";
 // Raises EFCreateError "Cannot create file "<full path>". <reason>" or
 // EWriteError "Stream write error".
 void SaveHelpText(const std::string& text, const std::string& path = HelpFileName);
+
+} // namespace ampsupply

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace ampsupply {
+
 namespace {
 
 std::string PadLeft(std::string text, int width) {
@@ -76,3 +78,5 @@ std::string ReportNumber(long double value, int width, int decimals) {
 std::string ReportInteger(int64_t value, int width) {
     return PadLeft(IntToStr(value), width);
 }
+
+} // namespace ampsupply

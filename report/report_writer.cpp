@@ -1,13 +1,13 @@
 #include "report_writer.h"
 
-#include "calc/errors.h"
 #include "calc/number_text.h"
 #include "calc/result_texts.h"
 #include "cp1251.h"
+#include "file_errors.h"
 #include "report_number.h"
 #include "safe_file.h"
 
-#include <cerrno>
+namespace ampsupply {
 
 using LD = long double;
 
@@ -67,29 +67,6 @@ std::string ReportText(const TSupplyDesign& d, const std::string& signalKind) {
     return text;
 }
 
-namespace {
-
-// The codes and texts the report's I/O errors are known by.
-EInOutError ReportIoError(int error) {
-    switch (error) {
-    case ENOENT:
-        return EInOutError(2, "File not found");
-    case ENAMETOOLONG:
-        return EInOutError(3, "Invalid filename");
-    case EMFILE:
-    case ENFILE:
-        return EInOutError(4, "Too many open files");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return EInOutError(5, "File access denied");
-    default:
-        return EInOutError(error, "I/O error " + std::to_string(error));
-    }
-}
-
-} // namespace
-
 void WriteReport(const TSupplyDesign& design, const std::string& signalKind,
                  const std::string& path) {
     const std::string bytes = Utf8ToCp1251(ReportText(design, signalKind));
@@ -99,3 +76,5 @@ void WriteReport(const TSupplyDesign& design, const std::string& signalKind,
         throw ReportIoError(e.error());
     }
 }
+
+} // namespace ampsupply

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ampsupply {
+
 // The 37-line bilingual report of a design, as UTF-8 text with CR LF after
 // every line. signalKind is the selected signal-kind row ("" when none).
 std::string ReportText(const TSupplyDesign& design, const std::string& signalKind);
@@ -15,3 +17,5 @@ inline constexpr const char* ReportFileName = "Tarnovel.txt";
 // complete; on failure it keeps its content. Raises EInOutError.
 void WriteReport(const TSupplyDesign& design, const std::string& signalKind,
                  const std::string& path = ReportFileName);
+
+} // namespace ampsupply

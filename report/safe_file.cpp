@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace ampsupply {
+
 namespace {
 
 [[noreturn]] void Fail(SafeFileError::Step step, int error) {
@@ -111,3 +113,5 @@ void ReplaceFile(const std::string& requested, const std::string& bytes) {
     if (rename(temporary.c_str(), path.c_str()) != 0)
         abandon(errno);
 }
+
+} // namespace ampsupply

@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+namespace ampsupply {
+
 // Replaces the file at path with bytes so that a failure never destroys the
 // earlier file: the bytes go to a temporary file in the same folder, which is
 // renamed over path only once it is completely written and closed.
@@ -22,3 +24,5 @@ private:
 };
 
 void ReplaceFile(const std::string& path, const std::string& bytes);
+
+} // namespace ampsupply

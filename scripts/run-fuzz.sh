@@ -6,7 +6,7 @@
 #
 # Usage: scripts/run-fuzz.sh [BUILD_DIR] [SECONDS]
 #   BUILD_DIR  build folder, relative to the repository root or absolute
-#              (default: build-fuzz)
+#              (default: build/fuzz)
 #   SECONDS    run time of each target (default: 30)
 # Environment:
 #   FUZZ_CXX    the clang C++ compiler (default: clang++)
@@ -28,7 +28,7 @@ case "${1:-}" in
 esac
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-build-fuzz}
+build=${1:-build/fuzz}
 seconds=${2:-30}
 cxx=${FUZZ_CXX:-clang++}
 jobs=${FUZZ_JOBS:-2}
@@ -62,8 +62,8 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DAMPSUPPLY_BUILD_TESTS=OFF \
     -DAMPSUPPLY_BUILD_BENCH=OFF
 
-echo "== building fuzz_parse and fuzz_stages"
-cmake --build "$build" --target fuzz_parse fuzz_stages -j "$jobs"
+echo "== building fuzz_parse, fuzz_stages and fuzz_check"
+cmake --build "$build" --target fuzz_parse fuzz_stages fuzz_check -j "$jobs"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ampsupply-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -73,7 +73,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:symbolize=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:symbolize=1}"
 
 failed=()
-for target in fuzz_parse fuzz_stages; do
+for target in fuzz_parse fuzz_stages fuzz_check; do
     name=${target#fuzz_}
     corpus="$work/$name"
     artifacts="$build/fuzz-artifacts/$name"
@@ -99,4 +99,4 @@ if [ "${#failed[@]}" -ne 0 ]; then
     echo "run-fuzz: FAILED: ${failed[*]}" >&2
     exit 1
 fi
-echo "run-fuzz: both targets ran $seconds s without a finding"
+echo "run-fuzz: every target ran $seconds s without a finding"

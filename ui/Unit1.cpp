@@ -4,6 +4,7 @@
 #include "Unit3.h"
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
+#include "calc/fields.h"
 #include "controls.h"
 #include "error_guard.h"
 #include "links.h"
@@ -22,17 +23,20 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
+
+using namespace ampsupply;
 
 namespace {
 
 constexpr QRect Form1Place{195, 107, 678, 540};
 
-QLineEdit* AddField(QWidget* parent, const char* name, const QRect& geometry, const char* text) {
+// A numeric field of the field table at its place, with its initial text.
+QLineEdit* AddField(QWidget* parent, Field which, const QRect& geometry) {
+    const FieldInfo& info = InfoOf(which);
     auto* field = new AutoSelectEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
+    field->setObjectName(Text(info.control));
     field->setGeometry(geometry);
-    field->setText(Text(text));
+    field->setText(Text(info.initialText));
     // Every character has to come as a key event, through the key filter;
     // an input method would hand its text over past it.
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -41,8 +45,8 @@ QLineEdit* AddField(QWidget* parent, const char* name, const QRect& geometry, co
     return field;
 }
 
-QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry,
-                   const char* const* rows, int rowCount) {
+template <class Rows>
+QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry, const Rows& rows) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setGeometry(geometry);
@@ -54,8 +58,8 @@ QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry,
     // Leaving the text part would otherwise select a row whose text equals
     // the typed one and report it as chosen; only the list chooses rows.
     QObject::disconnect(list->lineEdit(), SIGNAL(editingFinished()), list, nullptr);
-    for (int row = 0; row < rowCount; ++row)
-        list->addItem(Text(rows[row]));
+    for (const auto& row : rows)
+        list->addItem(Text(row.text));
     list->setCurrentIndex(0);
     return list;
 }
@@ -101,7 +105,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ChainTabOrder();
     ConnectReactions();
     LabelNoPoint = new NoPointNote(*this);
-    Edit2->setFocus();
+    Edit(Field::Pout)->setFocus();
 }
 
 void TForm1::CreateAmplifierGroup() {
@@ -110,47 +114,36 @@ void TForm1::CreateAmplifierGroup() {
                          "Amplifier's propertyes / Свойства усилителя");
 
     // Three columns of two fields, each with its English caption to the left
-    // and the Russian one below it; created in tab order.
-    struct Field {
-        QLineEdit** edit;
-        const char* name;
-        QRect place;
-        const char* initial;
+    // and the Russian one below it; created in tab order. The captions and
+    // initial texts are those of the field table.
+    struct Place {
+        Field field;
+        QRect edit;
         const char* englishName;
         QPoint englishPlace;
-        const char* english;
         const char* russianName;
         QPoint russianPlace;
-        const char* russian;
     };
-    // clang-format off
-    const Field fields[] = {
-        {&Edit2, "Edit2", {104, 40, 41, 21},  "",  "Label2",  {16, 40},   "Pout, W",
-                                                   "Label15", {16, 56},   "Рвых, Вт"},
-        {&Edit3, "Edit3", {104, 104, 41, 21}, "",  "Label3",  {16, 104},  "N channels",
-                                                   "Label16", {16, 120},  "Число каналов"},
-        {&Edit1, "Edit1", {280, 40, 41, 21},  "",  "Label20", {192, 40},  "Z load, Ohm",
-                                                   "Label23", {192, 56},  "Zнагр, Ом"},
-        {&Edit5, "Edit5", {280, 104, 41, 21}, "",  "Label5",  {192, 104}, "I0, mA",
-                                                   "Label21", {192, 120}, "Ток покоя , мА"},
-        {&Edit4, "Edit4", {520, 40, 41, 21},  "4", "Label4",  {360, 40},  "dUmin, V",
-                                                   "Label17", {360, 56},  "Мин. падение напряжения, В"},
-        {&Edit6, "Edit6", {520, 104, 41, 21}, "0", "Label6",  {368, 96},  "Ip, mA",
-                                                   "Label22", {368, 112}, "Ток предусилителя, мА"},
+    const Place places[] = {
+        {Field::Pout, {104, 40, 41, 21}, "Label2", {16, 40}, "Label15", {16, 56}},
+        {Field::Channels, {104, 104, 41, 21}, "Label3", {16, 104}, "Label16", {16, 120}},
+        {Field::Zload, {280, 40, 41, 21}, "Label20", {192, 40}, "Label23", {192, 56}},
+        {Field::I0, {280, 104, 41, 21}, "Label5", {192, 104}, "Label21", {192, 120}},
+        {Field::dUmin, {520, 40, 41, 21}, "Label4", {360, 40}, "Label17", {360, 56}},
+        {Field::Ip, {520, 104, 41, 21}, "Label6", {368, 96}, "Label22", {368, 112}},
     };
-    // clang-format on
-    for (const Field& field : fields) {
-        AddLabel(GroupBox2, field.englishName, field.englishPlace, Text(field.english));
-        AddLabel(GroupBox2, field.russianName, field.russianPlace, Text(field.russian));
-        *field.edit = AddField(GroupBox2, field.name, field.place, field.initial);
+    for (const Place& place : places) {
+        const FieldInfo& info = InfoOf(place.field);
+        AddLabel(GroupBox2, place.englishName, place.englishPlace, Text(info.captionEn));
+        AddLabel(GroupBox2, place.russianName, place.russianPlace, Text(info.captionRu));
+        Edits[IndexOf(place.field)] = AddField(GroupBox2, place.field, place.edit);
     }
 
     AddLabel(GroupBox1, "Label19", {40, 192}, Text("Purpose / Назначение"));
-    ComboBox1 = AddList(GroupBox1, "ComboBox1", {16, 208, 185, 21}, PurposeRows, PurposeRowCount);
+    ComboBox1 = AddList(GroupBox1, "ComboBox1", {16, 208, 185, 21}, PurposeRows);
     FitRowsToTextPart(*ComboBox1);
     AddLabel(GroupBox1, "Label24", {264, 192}, Text("Signal / Тип сигнала"));
-    ComboBox2 =
-        AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows, SignalKindRowCount);
+    ComboBox2 = AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows);
     ComboBox2->setFont(CourierFont(11));
     FitRowsToTextPart(*ComboBox2);
     Button1 = AddButton(GroupBox1, "Button1", {472, 192, 129, 41}, "Apply / Применить",
@@ -183,12 +176,15 @@ void TForm1::CreateSupplyGroup() {
     SetCaptionColour(*label18, clPurple);
     label18->adjustSize();
 
-    AddLabel(GroupBox3, "Label9", {16, 128}, Text("Usource real, V"));
-    AddLabel(GroupBox3, "Label26", {16, 144}, Text("Uисточн реальн"));
-    Edit9 = AddField(GroupBox3, "Edit9", {152, 128, 57, 21}, "");
-    AddLabel(GroupBox3, "Label27", {256, 128}, Text("Cf real, uF"));
-    AddLabel(GroupBox3, "Label7", {256, 144}, Text("Cфильтра реальн, мкФ"));
-    Edit7 = AddField(GroupBox3, "Edit7", {400, 128, 65, 21}, "");
+    const FieldInfo& usource = InfoOf(Field::UsourceReal);
+    AddLabel(GroupBox3, "Label9", {16, 128}, Text(usource.captionEn));
+    AddLabel(GroupBox3, "Label26", {16, 144}, Text(usource.captionRu));
+    Edits[IndexOf(Field::UsourceReal)] =
+        AddField(GroupBox3, Field::UsourceReal, {152, 128, 57, 21});
+    const FieldInfo& cf = InfoOf(Field::CfReal);
+    AddLabel(GroupBox3, "Label27", {256, 128}, Text(cf.captionEn));
+    AddLabel(GroupBox3, "Label7", {256, 144}, Text(cf.captionRu));
+    Edits[IndexOf(Field::CfReal)] = AddField(GroupBox3, Field::CfReal, {400, 128, 65, 21});
 
     Button2 = AddButton(GroupBox3, "Button2", {112, 184, 241, 41}, "Calculate / Вычислить",
                         SansFont(16, true));
@@ -207,17 +203,11 @@ void TForm1::CreateWindowControls() {
     Label47->setPalette(banner);
     Label47->hide();
 
-    Label14 = new ClickLabel(this);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    Label14->setTextFormat(Qt::PlainText);
-    QFont link = font();
-    link.setUnderline(true);
-    Label14->setFont(link);
-    SetCaptionColour(*Label14, clBlue);
     // The address is the caption; a long one (the path of the shipped page)
     // is shortened at its start to what fits before the window's edge.
     const QString address = AddressCaption(HomePageAddress());
-    const QString caption = Shortened(address, QFontMetrics(link), width() - 536 - 4);
+    Label14 = AddLinkLabel(this, "Label14", address);
+    const QString caption = Shortened(address, Label14->fontMetrics(), width() - 536 - 4);
     Label14->setText(caption);
     if (caption != address)
         Label14->setToolTip(address);
@@ -231,28 +221,41 @@ void TForm1::CreateWindowControls() {
 void TForm1::ChainTabOrder() {
     // Down each column of amplifier fields in turn, the lists, Apply, the
     // supply fields, Calculate, then Exit before Help.
-    QWidget* const chain[] = {Edit2,     Edit3,   Edit1, Edit5, Edit4,   Edit6,   ComboBox1,
-                              ComboBox2, Button1, Edit9, Edit7, Button2, Button3, Button4};
+    QWidget* const chain[] = {Edit(Field::Pout),
+                              Edit(Field::Channels),
+                              Edit(Field::Zload),
+                              Edit(Field::I0),
+                              Edit(Field::dUmin),
+                              Edit(Field::Ip),
+                              ComboBox1,
+                              ComboBox2,
+                              Button1,
+                              Edit(Field::UsourceReal),
+                              Edit(Field::CfReal),
+                              Button2,
+                              Button3,
+                              Button4};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TForm1::ConnectReactions() {
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
-    connect(Label14, &ClickLabel::clicked, this, [this] { Guarded([this] { Label14Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ConnectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    ConnectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    ConnectGuarded(Label14, &ClickLabel::clicked, this, [this] { Label14Click(); });
 
     // Every change of the text, typed, pasted or written by a clamp.
     using Reaction = void (TForm1::*)();
     const std::pair<QLineEdit*, Reaction> changes[] = {
-        {Edit1, &TForm1::Edit1Change}, {Edit2, &TForm1::Edit2Change}, {Edit3, &TForm1::Edit3Change},
-        {Edit4, &TForm1::Edit4Change}, {Edit5, &TForm1::Edit5Change}, {Edit6, &TForm1::Edit6Change},
+        {Edit(Field::Zload), &TForm1::Edit1Change},    {Edit(Field::Pout), &TForm1::Edit2Change},
+        {Edit(Field::Channels), &TForm1::Edit3Change}, {Edit(Field::dUmin), &TForm1::Edit4Change},
+        {Edit(Field::I0), &TForm1::Edit5Change},       {Edit(Field::Ip), &TForm1::Edit6Change},
     };
     for (const auto& [field, handler] : changes)
-        connect(field, &QLineEdit::textChanged, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        ConnectGuarded(field, &QLineEdit::textChanged, this,
+                       [this, handler] { (this->*handler)(); });
 
     const std::pair<QComboBox*, Reaction> selections[] = {
         {ComboBox1, &TForm1::ComboBox1Select},
@@ -260,14 +263,13 @@ void TForm1::ConnectReactions() {
     };
     for (const auto& [list, handler] : selections) {
         // A row chosen from the list, by mouse or keyboard; typing is not choosing.
-        connect(list, &QComboBox::activated, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        ConnectGuarded(list, &QComboBox::activated, this, [this, handler] { (this->*handler)(); });
         QComboBox* const typedOver = list;
-        connect(list->lineEdit(), &QLineEdit::textEdited, this,
-                [typedOver] { Guarded([typedOver] { ForgetSelectedRow(*typedOver); }); });
+        ConnectGuarded(list->lineEdit(), &QLineEdit::textEdited, this,
+                       [typedOver] { ForgetSelectedRow(*typedOver); });
     }
 
-    for (QLineEdit* field : NumericFields())
+    for (QLineEdit* field : Edits)
         field->installEventFilter(this);
 }
 
@@ -285,31 +287,25 @@ QString TForm1::SelectedSignalKind() const {
 }
 
 std::array<QLineEdit*, 6> TForm1::AmplifierFields() const {
-    return {Edit2, Edit3, Edit1, Edit5, Edit4, Edit6};
-}
-
-std::array<QLineEdit*, 8> TForm1::NumericFields() const {
-    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit9};
+    std::array<QLineEdit*, 6> fields{};
+    std::size_t next = 0;
+    for (const FieldInfo& info : Fields)
+        if (info.stage == Stage::Apply)
+            fields[next++] = Edit(info.field);
+    return fields;
 }
 
 std::array<TForm1::KeyHandlers, 8> TForm1::NumericFieldKeyHandlers() const {
     return {{
-        {Edit1, &TForm1::Edit1KeyDown, &TForm1::Edit1KeyPress},
-        {Edit2, &TForm1::Edit2KeyDown, &TForm1::Edit2KeyPress},
-        {Edit3, &TForm1::Edit3KeyDown, &TForm1::Edit3KeyPress},
-        {Edit4, &TForm1::Edit4KeyDown, &TForm1::Edit4KeyPress},
-        {Edit5, &TForm1::Edit5KeyDown, &TForm1::Edit5KeyPress},
-        {Edit6, &TForm1::Edit6KeyDown, &TForm1::Edit6KeyPress},
-        {Edit7, &TForm1::Edit7KeyDown, &TForm1::Edit7KeyPress},
-        {Edit9, &TForm1::Edit9KeyDown, &TForm1::Edit9KeyPress},
+        {Edit(Field::Zload), &TForm1::Edit1KeyDown, &TForm1::Edit1KeyPress},
+        {Edit(Field::Pout), &TForm1::Edit2KeyDown, &TForm1::Edit2KeyPress},
+        {Edit(Field::Channels), &TForm1::Edit3KeyDown, &TForm1::Edit3KeyPress},
+        {Edit(Field::dUmin), &TForm1::Edit4KeyDown, &TForm1::Edit4KeyPress},
+        {Edit(Field::I0), &TForm1::Edit5KeyDown, &TForm1::Edit5KeyPress},
+        {Edit(Field::Ip), &TForm1::Edit6KeyDown, &TForm1::Edit6KeyPress},
+        {Edit(Field::CfReal), &TForm1::Edit7KeyDown, &TForm1::Edit7KeyPress},
+        {Edit(Field::UsourceReal), &TForm1::Edit9KeyDown, &TForm1::Edit9KeyPress},
     }};
-}
-
-QLineEdit& TForm1::NumericField(const std::string& name) const {
-    for (QLineEdit* field : NumericFields())
-        if (field->objectName().toStdString() == name)
-            return *field;
-    throw std::logic_error("No field " + name);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -345,21 +341,21 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 // The handlers of one kind are identical: each passes its own field on.
-#define AMPSUPPLY_NUMERIC_FIELD(n)                                                                 \
+#define AMPSUPPLY_NUMERIC_FIELD(n, field)                                                          \
     void TForm1::Edit##n##KeyDown(int key) {                                                       \
-        EditKeyDown(*Edit##n, key);                                                                \
+        EditKeyDown(*Edit(Field::field), key);                                                     \
     }                                                                                              \
     bool TForm1::Edit##n##KeyPress(const QString& typed) const {                                   \
         return EditKeyPress(typed);                                                                \
     }
-AMPSUPPLY_NUMERIC_FIELD(1)
-AMPSUPPLY_NUMERIC_FIELD(2)
-AMPSUPPLY_NUMERIC_FIELD(3)
-AMPSUPPLY_NUMERIC_FIELD(4)
-AMPSUPPLY_NUMERIC_FIELD(5)
-AMPSUPPLY_NUMERIC_FIELD(6)
-AMPSUPPLY_NUMERIC_FIELD(7)
-AMPSUPPLY_NUMERIC_FIELD(9)
+AMPSUPPLY_NUMERIC_FIELD(1, Zload)
+AMPSUPPLY_NUMERIC_FIELD(2, Pout)
+AMPSUPPLY_NUMERIC_FIELD(3, Channels)
+AMPSUPPLY_NUMERIC_FIELD(4, dUmin)
+AMPSUPPLY_NUMERIC_FIELD(5, I0)
+AMPSUPPLY_NUMERIC_FIELD(6, Ip)
+AMPSUPPLY_NUMERIC_FIELD(7, CfReal)
+AMPSUPPLY_NUMERIC_FIELD(9, UsourceReal)
 #undef AMPSUPPLY_NUMERIC_FIELD
 
 void TForm1::Edit1Change() {
@@ -440,12 +436,9 @@ void TForm1::Button1Click() {
         SetFieldColour(*field, WindowColour());
 
     ApplyFields fields;
-    fields.Edit2 = Edit2->text().toStdString();
-    fields.Edit3 = Edit3->text().toStdString();
-    fields.Edit1 = Edit1->text().toStdString();
-    fields.Edit5 = Edit5->text().toStdString();
-    fields.Edit4 = Edit4->text().toStdString();
-    fields.Edit6 = Edit6->text().toStdString();
+    for (const FieldInfo& info : Fields)
+        if (info.stage == Stage::Apply)
+            fields.texts[IndexOf(info.field)] = Edit(info.field)->text().toStdString();
     fields.ComboBox1 = ComboBox1->currentIndex();
     fields.ComboBox2 = ComboBox2->currentIndex();
 
@@ -456,10 +449,10 @@ void TForm1::Button1Click() {
         break;
     case StageStatus::Accepted:
         Label1->setText(QString::fromStdString(outcome.Label1));
-        Edit9->setText(QString::fromStdString(outcome.Edit9));
+        Edit(Field::UsourceReal)->setText(QString::fromStdString(outcome.Edit9));
         Label10->setText(QString::fromStdString(outcome.Label10));
         Button2->setEnabled(true);
-        Edit9->setFocus();
+        Edit(Field::UsourceReal)->setFocus();
         break;
     default: // Incomplete: silent, the focus stays on Apply
         break;
@@ -469,11 +462,11 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     LabelNoPoint->Hide();
     Label47->hide();
-    SetFieldColour(*Edit7, WindowColour());
-    SetFieldColour(*Edit9, WindowColour());
+    SetFieldColour(*Edit(Field::CfReal), WindowColour());
+    SetFieldColour(*Edit(Field::UsourceReal), WindowColour());
 
-    const CalculateOutcome outcome =
-        Calculate(Edit9->text().toStdString(), Edit7->text().toStdString(), design_);
+    const CalculateOutcome outcome = Calculate(Edit(Field::UsourceReal)->text().toStdString(),
+                                               Edit(Field::CfReal)->text().toStdString(), design_);
     switch (outcome.status) {
     case StageStatus::Rejected:
         // Edit9 and Edit7 have no change reaction: Calculate stays available.
@@ -493,7 +486,7 @@ void TForm1::Button2Click() {
 
 void TForm1::PresentClamp(const FieldClamp& clamp) {
     Label47->show();
-    QLineEdit& field = NumericField(clamp.field);
+    QLineEdit& field = *Edit(clamp.field);
     field.setText(QString::fromStdString(clamp.text)); // runs its change reaction, if any
     SetFieldColour(field, clYellow);
     field.setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/fields.h"
 #include "calc/outcome.h"
 #include "calc/supply_design.h"
 
@@ -34,7 +35,7 @@ public:
     void SetResultsWindow(TForm2& form2);
     void SetHelpWindow(TForm3& form3);
 
-    const TSupplyDesign& Design() const { return design_; }
+    const ampsupply::TSupplyDesign& Design() const { return design_; }
 
     // The text of the row selected in the signal-kind list; empty when its
     // text was typed over, which leaves no row selected.
@@ -102,10 +103,12 @@ private:
     // Typing over a list's text leaves it with no selected row.
     static void ForgetSelectedRow(QComboBox& list);
 
-    void PresentClamp(const FieldClamp& clamp);
-    QLineEdit& NumericField(const std::string& name) const;
+    void PresentClamp(const ampsupply::FieldClamp& clamp);
 
-    TSupplyDesign design_{};
+    // The edit box of a numeric field.
+    QLineEdit* Edit(ampsupply::Field field) const { return Edits[ampsupply::IndexOf(field)]; }
+
+    ampsupply::TSupplyDesign design_{};
     // True when the last key that went down in any of the eight numeric
     // fields was Backspace.
     bool LastKeyWasBackspace = false;
@@ -116,14 +119,8 @@ private:
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QLineEdit* Edit7 = nullptr;
-    QLineEdit* Edit9 = nullptr;
+    // Edit1..Edit7 and Edit9, by the field each holds.
+    std::array<QLineEdit*, ampsupply::FieldCount> Edits{};
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
     QPushButton* Button1 = nullptr;
@@ -139,6 +136,4 @@ private:
 
     // The six amplifier fields in the order of the tab chain and of Apply's checks.
     std::array<QLineEdit*, 6> AmplifierFields() const;
-    // All eight numeric fields.
-    std::array<QLineEdit*, 8> NumericFields() const;
 };

@@ -1,6 +1,5 @@
 #include "Unit2.h"
 
-#include "Unit1.h"
 #include "calc/result_texts.h"
 #include "error_guard.h"
 #include "look.h"
@@ -13,6 +12,8 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 
+using namespace ampsupply;
+
 namespace {
 
 constexpr QRect Form2Place{350, 168, 575, 470};
@@ -20,7 +21,8 @@ constexpr QSize CircuitSize{279, 176};
 
 } // namespace
 
-TForm2::TForm2(const TForm1& form1, QWidget* parent) : QWidget(parent), Form1(form1) {
+TForm2::TForm2(const TSupplyDesign& design, SignalKindText signalKind, QWidget* parent)
+    : QWidget(parent), Design(design), SignalKind(std::move(signalKind)) {
     setObjectName(QStringLiteral("Form2"));
     MakeFixedWindow(*this, Text("Results / Результаты"), Form2Place);
 
@@ -61,8 +63,8 @@ TForm2::TForm2(const TForm1& form1, QWidget* parent) : QWidget(parent), Form1(fo
     setTabOrder(Button1, Button2);
     Button1->setFocus();
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 void TForm2::ShowResults(const ResultTexts& texts) {
@@ -102,5 +104,5 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() {
-    WriteReport(Form1.Design(), Form1.SelectedSignalKind().toStdString());
+    WriteReport(Design, SignalKind().toStdString());
 }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "calc/supply_design.h"
+
+#include <QString>
 #include <QWidget>
 
+#include <functional>
+
+namespace ampsupply {
 struct ResultTexts;
+}
 class QLabel;
 class QPushButton;
-class TForm1;
 
 // The results window: the circuit picture, the transformer, capacitor and
 // diode ratings and the amplifier's output powers of the last solved
@@ -14,13 +20,15 @@ class TForm2 : public QWidget {
     Q_OBJECT
 
 public:
-    // The main window supplies the design record and the signal-kind text
-    // that the report needs.
-    explicit TForm2(const TForm1& form1, QWidget* parent = nullptr);
+    // The report of Save reads the design record and the text of the
+    // signal-kind row selected at the moment of saving.
+    using SignalKindText = std::function<QString()>;
+    TForm2(const ampsupply::TSupplyDesign& design, SignalKindText signalKind,
+           QWidget* parent = nullptr);
 
     // Shows the window in front of the others, then writes the seven texts
     // in the order Label24, Label27, Label15, Label16, Label17, Label29, Label31.
-    void ShowResults(const ResultTexts& texts);
+    void ShowResults(const ampsupply::ResultTexts& texts);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,7 +39,8 @@ private:
 
     void DrawCircuit();
 
-    const TForm1& Form1;
+    const ampsupply::TSupplyDesign& Design;
+    const SignalKindText SignalKind;
 
     QLabel* Image1 = nullptr;
     QLabel* Label15 = nullptr;

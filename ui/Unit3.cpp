@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+using namespace ampsupply;
+
 namespace {
 
 constexpr QRect Form3Place{232, 168, 688, 469};
@@ -59,14 +61,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
 
     Button2 = AddButton(this, "Button2", {16, 424, 145, 33}, "Save to text file", font());
 
-    Label1 = new ClickLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setText(Text("Подробнее об этом"));
-    QFont link = font();
-    link.setUnderline(true);
-    Label1->setFont(link);
-    SetCaptionColour(*Label1, clBlue);
+    Label1 = AddLinkLabel(this, "Label1", Text("Подробнее об этом"));
     Label1->setGeometry(296, 432, 99, 13);
     Label1->setToolTip(ArticleCaption());
 
@@ -75,9 +70,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     setTabOrder(Memo1, Button2);
     Button1->setFocus();
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
-    connect(Label1, &ClickLabel::clicked, this, [this] { Guarded([this] { Label1Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ConnectGuarded(Label1, &ClickLabel::clicked, this, [this] { Label1Click(); });
 }
 
 QString TForm3::HelpText() const {

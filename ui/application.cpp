@@ -5,8 +5,9 @@
 #include "look.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QLocale>
+
+using namespace ampsupply;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     ReadDecimalSeparator();
@@ -34,17 +35,6 @@ bool TApplication::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         Guarded(ReadDecimalSeparator);
     return QApplication::event(event);
-}
-
-QString ApplicationTitleOf(const QString& programFileName) {
-    QString title = programFileName.section(QLatin1Char('.'), 0, 0);
-    if (title.size() > 1)
-        title = title.left(1) + title.mid(1).toLower();
-    return title;
-}
-
-QString ApplicationTitle() {
-    return ApplicationTitleOf(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 char DecimalSeparatorOf(const QLocale& locale) {

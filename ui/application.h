@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_title.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -21,14 +23,6 @@ public:
 protected:
     bool event(QEvent* event) override;
 };
-
-// The application title: the program file's name without its folder, cut
-// before its first "." (not its last), with every character after the
-// first in lower case; the first keeps its case. "CALC.EXE" gives "Calc".
-QString ApplicationTitleOf(const QString& programFileName);
-
-// The title of the running program, the caption of every error box.
-QString ApplicationTitle();
 
 // The decimal separator of a locale as one character: "." when the locale
 // gives none that is a single printable ASCII character.

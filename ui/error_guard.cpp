@@ -1,12 +1,14 @@
 #include "error_guard.h"
 
-#include "application.h"
+#include "app_title.h"
 #include "calc/errors.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+
+using namespace ampsupply;
 
 namespace {
 

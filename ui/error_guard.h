@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
@@ -31,6 +32,15 @@ template <class Reaction> void Guarded(Reaction&& reaction) {
     }
     // Shown once the error is done with: the box runs an event loop of its own.
     ShowErrorBox(message);
+}
+
+// Connects a signal to a reaction that runs inside Guarded. The reaction
+// takes no arguments; the signal's are not needed by any reaction.
+template <class Sender, class Signal, class Reaction>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QObject* context,
+                                       Reaction reaction) {
+    return QObject::connect(sender, signal, context,
+                            [reaction = std::move(reaction)] { Guarded(reaction); });
 }
 
 // What actually puts the box on the screen, given its caption and text.

@@ -1,5 +1,6 @@
 #include "look.h"
 
+#include "controls.h"
 #include "placement.h"
 
 #include <QApplication>
@@ -210,4 +211,16 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,
     button->setFont(font);
     button->setAutoDefault(true);
     return button;
+}
+
+ClickLabel* AddLinkLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* link = new ClickLabel(parent);
+    link->setObjectName(QString::fromLatin1(name));
+    link->setTextFormat(Qt::PlainText);
+    link->setText(text);
+    QFont font = parent->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    SetCaptionColour(*link, clBlue);
+    return link;
 }

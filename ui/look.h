@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QString>
 
+#include <string_view>
+
+class ClickLabel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -81,13 +84,19 @@ QLabel* AddLabel(QWidget* parent, const char* name, QPoint place, const QString&
 QLabel* AddFixedLabel(QWidget* parent, const char* name, const QRect& geometry,
                       const QString& text);
 
-// The windows' texts are UTF-8 in the sources.
+// The windows' texts are UTF-8 in the sources and in the core's tables.
 inline QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+inline QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 // A captioned frame at its place.
 QGroupBox* AddGroup(QWidget* parent, const char* name, const QRect& geometry, const char* caption);
+
+// A web link: an underlined blue label that reacts to a click.
+ClickLabel* AddLinkLabel(QWidget* parent, const char* name, const QString& text);
 
 // A button at its place, pressed by Enter as well as Space.
 QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry,

@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     // field; the results and help windows hidden until asked for.
     TForm1 Form1;
     Form1.show();
-    TForm2 Form2(Form1);
+    TForm2 Form2(Form1.Design(), [&Form1] { return Form1.SelectedSignalKind(); });
     TForm3 Form3;
     Form1.SetResultsWindow(Form2);
     Form1.SetHelpWindow(Form3);

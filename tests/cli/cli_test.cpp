@@ -4,7 +4,9 @@
 
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
+#include "calc/fields.h"
 #include "calc/supply_design.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +26,8 @@
 
 extern char** environ;
 
+using namespace ampsupply;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,8 +41,7 @@ struct CliResult {
 };
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::ReadFile(path.string());
 }
 
 const Args Example1 = {"--pout", "100", "--channels", "2",  "--zload", "4",
@@ -314,6 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"UnknownPurpose", {"--purpose", "2"}, "--purpose"},
                       UsageCase{"LongSeparator", {"--decimal-separator", ".."}, "separator"},
                       UsageCase{"DigitSeparator", {"--decimal-separator", "5"}, "separator"},
+                      UsageCase{"MinusSeparator", {"--decimal-separator", "-"}, "separator"},
+                      UsageCase{"LetterSeparator", {"--decimal-separator", "e"}, "separator"},
                       UsageCase{"MistypedOption", {"--zlaod", "4"}, "Did you mean --zload?"},
                       UsageCase{"StrayWord", {"100"}, "100"},
                       // A field given twice is a mistake, not an override.
@@ -326,6 +331,87 @@ TEST_F(Cli, ReportNeedsCapacitance) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--report"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
+}
+
+// ---- An empty field, written either way ----
+
+// Example 1 with one field given as an empty text, either as "--opt=" or as
+// "--opt" "": the same outcome, Incomplete naming that field, and never the
+// next argument taken as the value. The empty option stands first, so
+// that a swallowed value would take the place of the next option.
+struct EmptyCase {
+    Field field;
+    bool withEquals;
+};
+
+class EmptyField : public Cli, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyField, IsIncompleteWhicheverWayItIsWritten) {
+    const auto [field, withEquals] = GetParam();
+    const std::string option = "--" + std::string(InfoOf(field).option);
+    Args args = withEquals ? Args{option + "="} : Args{option, ""};
+    for (std::size_t i = 0; i + 1 < Example1.size(); i += 2)
+        if (Example1[i] != option)
+            args.insert(args.end(), {Example1[i] + "=" + Example1[i + 1]});
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string named =
+        std::string(InfoOf(field).control) + " (--" + std::string(InfoOf(field).option) + ")";
+    EXPECT_NE(r.err.find("Incomplete: empty field: " + named + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Power supply"), std::string::npos);
+}
+
+std::vector<EmptyCase> EveryFieldBothWays() {
+    std::vector<EmptyCase> cases;
+    for (const FieldInfo& info : Fields)
+        for (bool withEquals : {true, false})
+            cases.push_back({info.field, withEquals});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryField, EmptyField, ::testing::ValuesIn(EveryFieldBothWays()),
+                         [](const auto& info) {
+                             return std::string(InfoOf(info.param.field).option) +
+                                    (info.param.withEquals ? "_Equals" : "_Space");
+                         });
+
+// The two command lines that went wrong: an empty value written with "="
+// swallowed the option after it.
+TEST_F(Cli, EmptyValueWithEqualsSwallowsNothing) {
+    const CliResult ip = Run({"--pout=293", "--channels=4", "--zload=4", "--i0=5518", "--dumin=4",
+                              "--ip=", "--purpose=0", "--signal=3", "--usource=40", "--cf=1500"});
+    EXPECT_EQ(ip.status, 2);
+    EXPECT_NE(ip.err.find("Edit6 (--ip)"), std::string::npos) << ip.err;
+    const CliResult usource =
+        Run({"--pout=100", "--channels=2", "--zload=4", "--i0=100", "--usource=", "--cf=10000"});
+    EXPECT_EQ(usource.status, 2);
+    EXPECT_NE(usource.err.find("Edit9 (--usource)"), std::string::npos) << usource.err;
+}
+
+// Each list name stands for its own row, as its text shows.
+TEST_F(Cli, EveryListNameChoosesItsRow) {
+    const std::pair<const char*, const char*> purposes[] = {
+        {"wide", "Wide range / Полный диапазон"}, {"subwoofer", "Subwoofer / Сабвуфер"}};
+    const std::pair<const char*, const char*> signals[] = {
+        {"common", "= Common =   (PF=14 dB)"},    {"dj", "DJ, Hip-Hop  (PF= 8 dB)"},
+        {"pop", "Pop, Dicko   (PF=12 dB)"},       {"jazz", "Jazz         (PF=14 dB)"},
+        {"rock", "Rock         (PF=16 dB)"},      {"metal", "Heavy Metal  (PF=10 dB)"},
+        {"classical", "Classical    (PF=18 dB)"}, {"cinema", "Home Cinema  (PF=18 dB)"}};
+    for (const auto& [name, text] : purposes) {
+        const CliResult r = Run(With(Amp1, {"--purpose", name}));
+        EXPECT_TRUE(HasLine(r.out, "Purpose", text)) << name << "\n" << r.out;
+    }
+    for (const auto& [name, text] : signals) {
+        const CliResult r = Run(With(Amp1, {"--signal", name}));
+        EXPECT_TRUE(HasLine(r.out, "Signal", text)) << name << "\n" << r.out;
+    }
+}
+
+TEST_F(Cli, JsonWithAReportThatCannotBeWritten) {
+    const CliResult r = Run(With(Example1, {"--json", "--report", "{dir}/missing/r.txt"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File not found.\n");
+    EXPECT_EQ(json::parse(r.out)["calculate"]["outcome"], "solved");
 }
 
 TEST_F(Cli, NamesAndSignalRowsIgnoreCase) {
@@ -361,6 +447,90 @@ TEST_F(Cli, ReportOfExample1) {
     EXPECT_EQ(ReadFile(dir_ / "r.txt"), ReadFile(AMPSUPPLY_GOLDEN_REPORT));
 }
 
+// ---- Sweep ----
+
+// A point's outcome and texts are those of ampsupply-cli for that single
+// design, typed with the point's value.
+TEST_F(Cli, SweepPointsAreTheSingleDesigns) {
+    const Args amp = With(Amp1, {"--dumin", "12", "--cf", "10000"});
+    const CliResult r = Run(With(amp, {"sweep", "--over", "usource", "--from", "6", "--to", "120",
+                                       "--points", "5", "--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json sweep = json::parse(r.out);
+    EXPECT_EQ(sweep["over"], "usource");
+    ASSERT_EQ(sweep["points"].size(), 5u);
+    EXPECT_EQ(sweep["points"][0]["outcome"], "no_operating_point");
+    EXPECT_FALSE(sweep["points"][0].contains("texts"));
+    for (const json& point : sweep["points"]) {
+        std::ostringstream value;
+        value << point["value"].get<double>();
+        const json single = json::parse(Run(With(amp, {"--usource", value.str(), "--json"})).out);
+        EXPECT_EQ(point["outcome"], single["calculate"]["outcome"]) << value.str();
+        if (point["outcome"] == "solved") {
+            EXPECT_EQ(point["texts"], single["calculate"]["texts"]) << value.str();
+            EXPECT_EQ(point["record"]["Ptrans"], single["record"]["Ptrans"]) << value.str();
+        }
+    }
+}
+
+TEST_F(Cli, SweepTableAndCsv) {
+    const CliResult r =
+        Run(With(Amp1, {"--usource", "35", "sweep", "--over", "cf", "--from", "1000", "--to",
+                        "100000", "--points", "3", "--log", "--csv", "{dir}/sweep.csv"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasLine(r.out, "100000", "2 x 26.5 V   1.7 A     93  VA (W)")) << r.out;
+    const std::string csv = ReadFile(dir_ / "sweep.csv");
+    EXPECT_TRUE(csv.starts_with("cf_uF,outcome,PoutPulse_W,")) << csv;
+    EXPECT_NE(csv.find("\r\n10000,solved,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n100000,solved,"), std::string::npos) << csv;
+}
+
+struct SweepUsageCase {
+    const char* name;
+    Args args;
+    int status;
+    std::string errHas;
+};
+
+void PrintTo(const SweepUsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SweepUsage : public Cli, public ::testing::WithParamInterface<SweepUsageCase> {};
+
+TEST_P(SweepUsage, RefusedWithItsReason) {
+    const SweepUsageCase& c = GetParam();
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+}
+
+const Args SweepCf = {"sweep", "--over", "cf", "--from", "1000", "--to", "2000", "--points", "3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepUsage,
+    ::testing::Values(
+        SweepUsageCase{"OnePoint",
+                       With(Amp1, {"sweep", "--over", "cf", "--from", "1000", "--to", "2000",
+                                   "--points", "1"}),
+                       2, "2 to 10000 points"},
+        SweepUsageCase{
+            "UnknownValue",
+            With(Amp1, {"sweep", "--over", "zload", "--from", "1", "--to", "2", "--points", "3"}),
+            2, "--over"},
+        SweepUsageCase{"VoltageWithoutCapacitance",
+                       With(Amp1, {"sweep", "--over", "usource", "--from", "6", "--to", "20",
+                                   "--points", "3"}),
+                       2, "needs --cf"},
+        SweepUsageCase{"AmplifierIncomplete", With({"--pout", "100"}, SweepCf), 2, "Incomplete"},
+        SweepUsageCase{
+            "AmplifierRejected",
+            With({"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"}, SweepCf), 3,
+            "Edit2 (--pout)"},
+        SweepUsageCase{"CsvIntoMissingFolder", With(With(Amp1, SweepCf), {"--csv", "{dir}/no/x"}),
+                       1, "File not found."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- JSON ----
 
 // Apply and Calculate run in this process on the same texts must leave the
@@ -378,15 +548,9 @@ TEST_F(Cli, JsonOfExample1) {
         "Label31": "10000 uF   x  50 V"}})j"));
 
     TSupplyDesign expected{};
-    ApplyFields fields;
-    fields.Edit2 = "100";
-    fields.Edit3 = "2";
-    fields.Edit1 = "4";
-    fields.Edit5 = "100";
-    fields.Edit4 = "4";
-    fields.Edit6 = "0";
-    ASSERT_EQ(Apply(fields, expected).status, StageStatus::Accepted);
-    ASSERT_EQ(Calculate("35", "10000", expected).status, StageStatus::Solved);
+    const test::ExampleDesign example = test::Example1();
+    ASSERT_EQ(Apply(example.amplifier, expected).status, StageStatus::Accepted);
+    ASSERT_EQ(Calculate(example.usource, example.cf, expected).status, StageStatus::Solved);
 
     const json& record = j["record"];
     std::size_t count = 0;

@@ -1,8 +1,11 @@
 #include "calc/apply_stage.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
+
+using namespace ampsupply;
 
 namespace {
 
@@ -11,7 +14,7 @@ constexpr int Common = 0, Classical = 6, HomeCinema = 7;
 
 ApplyFields Fields(const char* pout, const char* channels, const char* zload, const char* i0,
                    const char* dumin, const char* ip, int purpose = Wide, int signal = Common) {
-    return ApplyFields{pout, channels, zload, i0, dumin, ip, purpose, signal};
+    return test::Amplifier(pout, channels, zload, i0, dumin, ip, purpose, signal);
 }
 
 struct Design {
@@ -28,10 +31,9 @@ class ApplyExamples : public testing::TestWithParam<Design> {};
 
 TEST_P(ApplyExamples, RecommendAndShow) {
     const Design& c = GetParam();
-    SetDecimalSeparator(',');
+    const test::ScopedDecimalSeparator comma(',');
     TSupplyDesign d{};
     const ApplyOutcome out = Apply(c.fields, d);
-    SetDecimalSeparator('.');
     ASSERT_EQ(out.status, StageStatus::Accepted);
     EXPECT_NEAR(d.UsourceRef, c.usourceRef, c.usourceRef * 5e-6);
     EXPECT_NEAR(d.CfRef, c.cfRef, 0.005);
@@ -92,7 +94,7 @@ TEST_P(ApplyClamps, FirstFieldOutOfRangeGetsItsBound) {
     TSupplyDesign d{};
     const ApplyOutcome out = Apply(c.fields, d);
     EXPECT_EQ(out.status, StageStatus::Rejected);
-    EXPECT_EQ(out.clamp.field, c.field);
+    EXPECT_EQ(InfoOf(out.clamp.field).control, c.field);
     EXPECT_EQ(out.clamp.text, c.text);
 }
 
@@ -107,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         Clamp{"ZloadLow", Fields("100", "2", "1", "100", "4", "0"), "Edit1", "2"},
         Clamp{"ZloadHigh", Fields("100", "2", "33", "100", "4", "0"), "Edit1", "32"},
         Clamp{"I0Low", Fields("100", "2", "4", "0", "4", "0"), "Edit5", "1"},
+        // Just below the bound of 1 mA, not a whole milliampere below it.
+        Clamp{"I0JustBelow", Fields("100", "2", "4", "0.999", "4", "0"), "Edit5", "1"},
         Clamp{"I0High", Fields("100", "2", "4", "10001", "4", "0"), "Edit5", "10000"},
         Clamp{"DUminLow", Fields("100", "2", "4", "100", "0", "0"), "Edit4", "1"},
         Clamp{"DUminHigh", Fields("100", "2", "4", "100", "13", "0"), "Edit4", "12"},
@@ -133,7 +137,7 @@ TEST(Apply, RejectedValueStaysAndLaterFieldsKeepTheirValues) {
     EXPECT_EQ(d.Pout, 1000);
     EXPECT_EQ(d.Channels, 2);
     EXPECT_EQ(d.Zload, 4);
-    EXPECT_EQ(Apply(Fields("500", "3", "50", "200", "5", "5"), d).clamp.field, "Edit1");
+    EXPECT_EQ(Apply(Fields("500", "3", "50", "200", "5", "5"), d).clamp.field, Field::Zload);
 }
 
 TEST(Apply, AnEmptyFieldChangesNothing) {
@@ -174,10 +178,9 @@ TEST(Apply, NoSignalRowEverSeenDividesByZero) {
 }
 
 TEST(Apply, PastedFractionsConvert) {
-    SetDecimalSeparator(',');
+    const test::ScopedDecimalSeparator comma(',');
     TSupplyDesign d{};
     const ApplyOutcome out = Apply(Fields("25,5", "1", "4", "50", "2", "0"), d);
-    SetDecimalSeparator('.');
     EXPECT_EQ(out.status, StageStatus::Accepted);
     EXPECT_EQ(d.Pout, 25.5);
 }

@@ -3,9 +3,12 @@
 #include "calc/errors.h"
 #include "calc/number_text.h"
 #include "calc/ratings.h"
+#include "test_support.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+
+using namespace ampsupply;
 
 namespace {
 
@@ -16,8 +19,8 @@ TSupplyDesign Applied(const ApplyFields& fields) {
     return d;
 }
 
-const ApplyFields Example1{"100", "2", "4", "100", "4", "0", 0, 0};
-const ApplyFields Example2{"200", "1", "4", "100", "4", "0", 1, 7};
+const ApplyFields Example1 = test::Example1().amplifier;
+const ApplyFields Example2 = test::Example2().amplifier;
 
 // Four significant figures, as the worked examples give them.
 void ExpectFigure(double actual, double expected, const char* name) {
@@ -40,10 +43,9 @@ class CalculateExamples : public testing::TestWithParam<Example> {};
 TEST_P(CalculateExamples, SolvesAndShows) {
     const Example& e = GetParam();
     for (char separator : {'.', ','}) {
-        SetDecimalSeparator(separator);
+        const test::ScopedDecimalSeparator scoped(separator);
         TSupplyDesign d = Applied(e.fields);
         const CalculateOutcome out = Calculate(e.usource, e.cf, d);
-        SetDecimalSeparator('.');
         ASSERT_EQ(out.status, StageStatus::Solved);
         const ResultTexts& t = separator == '.' ? e.point : e.comma;
         EXPECT_EQ(out.texts.Label24, t.Label24);
@@ -137,6 +139,22 @@ TEST(Calculate, RectifierModelOfExample1) {
     ExpectFigure(d.FactorF, 6.811, "FactorF");
 }
 
+// A design whose rectifier angle lies in the middle band (above 15 and up to
+// 38 degrees), so the diode ratings take that band's coefficients.
+TEST(Calculate, RectifierModelInTheMiddleBand) {
+    TSupplyDesign d = Applied(test::Amplifier("500", "4", "4", "1", "8", "0"));
+    const CalculateOutcome out = Calculate("60", "10000", d);
+    ASSERT_EQ(out.status, StageStatus::Solved);
+    ExpectFigure(d.PhiDeg, 19.14, "PhiDeg");
+    ExpectFigure(d.ParamA, 0.09805, "ParamA");
+    ExpectFigure(d.FactorB, 0.8544, "FactorB");
+    ExpectFigure(d.FactorD, 2.323, "FactorD");
+    ExpectFigure(d.FactorF, 6.140, "FactorF");
+    EXPECT_EQ(out.texts.Label15, "87");
+    EXPECT_EQ(out.texts.Label16, "14");
+    EXPECT_EQ(out.texts.Label17, "49");
+}
+
 struct Clamp {
     const char* name;
     const char* usource;
@@ -152,7 +170,7 @@ TEST_P(CalculateClamps, RejectWithTheBound) {
     TSupplyDesign d = Applied(Example1);
     const CalculateOutcome out = Calculate(c.usource, c.cf, d);
     EXPECT_EQ(out.status, StageStatus::Rejected);
-    EXPECT_EQ(out.clamp.field, c.field);
+    EXPECT_EQ(InfoOf(out.clamp.field).control, c.field);
     EXPECT_EQ(out.clamp.text, c.text);
 }
 
@@ -167,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, CalculateClamps,
 
 TEST(Calculate, BoundsAreAccepted) {
     for (const auto& [usource, cf] : {std::pair{"6", "1000"}, std::pair{"120", "100000"}}) {
-        TSupplyDesign d = Applied(ApplyFields{"100", "2", "4", "100", "1", "0", 0, 0});
+        TSupplyDesign d = Applied(test::Amplifier("100", "2", "4", "100", "1", "0"));
         EXPECT_NE(Calculate(usource, cf, d).status, StageStatus::Rejected) << usource;
     }
 }
@@ -194,10 +212,12 @@ TEST(Calculate, NoOperatingPoint) {
         ApplyFields fields;
         const char* usource;
     } cases[] = {
-        {{"5", "1", "8", "100", "1", "0", 0, 0}, "10"},    // still positive at the upper end
-        {{"100", "2", "4", "100", "12", "0", 0, 0}, "10"}, // source below the transistor drop
+        // still positive at the upper end
+        {test::Amplifier("5", "1", "8", "100", "1", "0"), "10"},
+        // source below the transistor drop
+        {test::Amplifier("100", "2", "4", "100", "12", "0"), "10"},
         // The mean load sags the source below zero: no transformer to speak of.
-        {{"5", "2", "8", "2000", "4", "0", 0, 0}, "35"},
+        {test::Amplifier("5", "2", "8", "2000", "4", "0"), "35"},
     };
     for (const Case& c : cases) {
         TSupplyDesign d = Applied(c.fields);

@@ -1,23 +1,17 @@
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace ampsupply;
+
 namespace {
 
 // Every test states its separator; the default is restored afterwards.
-class WithSeparator {
-public:
-    explicit WithSeparator(char separator) : saved_(DecimalSeparator()) {
-        SetDecimalSeparator(separator);
-    }
-    ~WithSeparator() { SetDecimalSeparator(saved_); }
-
-private:
-    char saved_;
-};
+using WithSeparator = test::ScopedDecimalSeparator;
 
 struct ParseCase {
     const char* text;

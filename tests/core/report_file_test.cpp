@@ -1,16 +1,20 @@
-#include "calc/errors.h"
+#include "report/cp1251.h"
+#include "report/file_errors.h"
 #include "report/help_file.h"
 #include "report/report_writer.h"
+#include "test_support.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
+
+using namespace ampsupply;
 
 namespace fs = std::filesystem;
 
@@ -34,12 +38,7 @@ protected:
     std::string Path(const std::string& name = ReportFileName) const {
         return folder_ + "/" + name;
     }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return test::ReadFile(path); }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -86,6 +85,39 @@ TEST_F(ReportFile, FailuresKeepTheOldReportAndNameTheCause) {
     EXPECT_EQ(FilesInFolder(), 2u);
 }
 
+TEST(ReportIoError, CodesAndTextsOfTheSystemErrors) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {ENOENT, 2, "File not found"},      {ENAMETOOLONG, 3, "Invalid filename"},
+        {EMFILE, 4, "Too many open files"}, {ENFILE, 4, "Too many open files"},
+        {EACCES, 5, "File access denied"},  {EPERM, 5, "File access denied"},
+        {EROFS, 5, "File access denied"},   {ENOSPC, ENOSPC, "I/O error 28"},
+    };
+    for (const auto& [error, code, text] : cases) {
+        const EInOutError e = ReportIoError(error);
+        EXPECT_EQ(e.code(), code) << error;
+        EXPECT_STREQ(e.what(), text) << error;
+    }
+}
+
+// With no file descriptor left, the save ends with "Too many open files".
+TEST_F(ReportFile, NoFileDescriptorLeftIsTooManyOpenFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks need to open files too, and fail then.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
+    const std::string answer = test::RunUnprivileged([&] {
+        Utf8ToCp1251("x"); // the converter's tables loaded while files can still be opened
+        // Every descriptor below a small limit taken, so the next open fails.
+        const rlimit few{64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0)
+            return std::string("(no limit)");
+        while (open("/dev/null", O_RDONLY) >= 0) {
+        }
+        return std::to_string(Save(Path()).first) + " " + Save(Path()).second;
+    });
+    EXPECT_EQ(answer, "4 Too many open files");
+}
+
 TEST_F(ReportFile, KeepsThePermissionsOfTheReplacedFile) {
     Write(Path(), "old report");
     fs::permissions(Path(), fs::perms::owner_read | fs::perms::owner_write);
@@ -111,28 +143,15 @@ TEST_F(ReportFile, AFullDeviceIsAWriteError) {
 }
 
 // Root may write anything, so the permission cases run as an unprivileged
-// user in a child process when the tests run as root. body's result is the
-// child's exit status.
-int RunUnprivileged(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int SaveAsUnprivileged(const TSupplyDesign& design, const std::string& path) {
-    return RunUnprivileged([&] {
+// user in a child process: the code and message of the save, or "saved".
+std::string SaveAsUnprivileged(const TSupplyDesign& design, const std::string& path) {
+    return test::RunUnprivileged([&] {
         try {
             WriteReport(design, "", path);
         } catch (const EInOutError& e) {
-            return e.code() == 5 && std::string(e.what()) == "File access denied" ? 5 : 101;
+            return std::to_string(e.code()) + " " + e.what();
         }
-        return 0;
+        return std::string("saved");
     });
 }
 
@@ -140,7 +159,7 @@ TEST_F(ReportFile, ReadOnlyReportIsAccessDeniedAndUnchanged) {
     fs::permissions(folder_, fs::perms::all); // reachable for the unprivileged child
     Write(Path(), "old report");
     fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), 5);
+    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), "5 File access denied");
     EXPECT_EQ(Read(Path()), "old report");
     EXPECT_EQ(FilesInFolder(), 1u);
 }
@@ -149,7 +168,7 @@ TEST_F(ReportFile, FolderWithoutWritePermissionIsAccessDenied) {
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
-    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), 5);
+    EXPECT_EQ(SaveAsUnprivileged(design_, Path()), "5 File access denied");
     EXPECT_FALSE(fs::exists(Path()));
 }
 
@@ -201,15 +220,15 @@ TEST_F(HelpFile, ReadOnlyFileIsKept) {
     fs::permissions(Path(HelpFileName), fs::perms::owner_read | fs::perms::others_read);
     const std::string expected =
         "Cannot create file \"" + Path(HelpFileName) + "\". Permission denied";
-    EXPECT_EQ(RunUnprivileged([&] {
+    EXPECT_EQ(test::RunUnprivileged([&] {
                   try {
                       SaveHelpText("new", Path(HelpFileName));
                   } catch (const EFCreateError& e) {
-                      return e.what() == expected ? 0 : 101;
+                      return std::string(e.what());
                   }
-                  return 102;
+                  return std::string("saved");
               }),
-              0);
+              expected);
     EXPECT_EQ(Read(Path(HelpFileName)), "old help");
 }
 

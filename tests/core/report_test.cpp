@@ -4,11 +4,13 @@
 #include "report/cp1251.h"
 #include "report/report_number.h"
 #include "report/report_writer.h"
+#include "test_support.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <string>
 #include <vector>
+
+using namespace ampsupply;
 
 namespace {
 
@@ -40,10 +42,9 @@ TEST(ReportNumber, FixedWidthHalvesAwayFromZero) {
         {4.5, 2, 0, " 5"},
         {12345678901234567890.0L, 0, 1, "12345678901234567900.0"},
     };
-    SetDecimalSeparator(','); // the report ignores the window separator
+    const test::ScopedDecimalSeparator comma(','); // the report ignores the window separator
     for (const Case& c : cases)
         EXPECT_EQ(ReportNumber(c.value, c.width, c.decimals), c.text) << c.text;
-    SetDecimalSeparator('.');
 }
 
 TEST(ReportInteger, PaddedNeverCut) {
@@ -78,9 +79,8 @@ TEST(ReportText, VariableLinesOfAStoredRecord) {
     d.IdiodePulse = 11.6;
     d.PoutPulse = 126.4;
     d.PoutSine = 71.5;
-    SetDecimalSeparator(',');
-    const std::vector<std::string> lines = Lines(ReportText(d, SignalKindRows[0]));
-    SetDecimalSeparator('.');
+    const test::ScopedDecimalSeparator comma(',');
+    const std::vector<std::string> lines = Lines(ReportText(d, std::string(SignalKindText(0))));
     ASSERT_EQ(lines.size(), 37u);
     const std::pair<int, const char*> expected[] = {
         {12, "Pout = 2 x  50 W"},
@@ -110,37 +110,34 @@ TEST(ReportText, WidthsAndNoSignalRow) {
     d.UdiodeMax = 53;
     d.IdiodeMean = 12;
     const std::vector<std::string> lines = Lines(ReportText(d, ""));
+    ASSERT_EQ(lines.size(), 37u);
     EXPECT_EQ(lines[13], "Signal Kind / Тип сигнала:   ");
     EXPECT_EQ(lines[22], "Transformator / Трасформатор :   2 x 25.0 V  3.0 A   150 VA (W)");
     EXPECT_EQ(lines[23], "C filter / С фильтра =   2 x  4700 uF x 100 V");
     EXPECT_EQ(lines[25], "Umax diodes / Umax обратное диодов =  54 V");
     EXPECT_EQ(lines[26], "Imax diodes / Imax среднее прямое диодов = 12 A");
     d.CfReal = 100000;
-    EXPECT_EQ(Lines(ReportText(d, ""))[23], "C filter / С фильтра =   2 x 100000 uF x 100 V");
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const std::vector<std::string> wider = Lines(ReportText(d, ""));
+    ASSERT_EQ(wider.size(), 37u);
+    EXPECT_EQ(wider[23], "C filter / С фильтра =   2 x 100000 uF x 100 V");
 }
 
 TEST(ReportText, Example1MatchesTheGoldenFileByteForByte) {
     TSupplyDesign d{};
-    ASSERT_EQ(Apply(ApplyFields{"100", "2", "4", "100", "4", "0", 0, 0}, d).status,
-              StageStatus::Accepted);
-    ASSERT_EQ(Calculate("35", "10000", d).status, StageStatus::Solved);
-    EXPECT_EQ(Utf8ToCp1251(ReportText(d, SignalKindRows[0])),
-              ReadFile(GOLDEN_DIR "/example1_Tarnovel.txt"));
+    const test::ExampleDesign example = test::Example1();
+    ASSERT_EQ(Apply(example.amplifier, d).status, StageStatus::Accepted);
+    ASSERT_EQ(Calculate(example.usource, example.cf, d).status, StageStatus::Solved);
+    EXPECT_EQ(Utf8ToCp1251(ReportText(d, std::string(SignalKindText(0)))),
+              test::ReadFile(GOLDEN_DIR "/example1_Tarnovel.txt"));
 }
 
 TEST(ReportText, Example2TransformerAndDiodeLines) {
     TSupplyDesign d{};
-    ASSERT_EQ(Apply(ApplyFields{"200", "1", "4", "100", "4", "0", 1, 7}, d).status,
-              StageStatus::Accepted);
-    ASSERT_EQ(Calculate("50", "10000", d).status, StageStatus::Solved);
-    const std::vector<std::string> lines = Lines(ReportText(d, SignalKindRows[7]));
+    const test::ExampleDesign example = test::Example2();
+    ASSERT_EQ(Apply(example.amplifier, d).status, StageStatus::Accepted);
+    ASSERT_EQ(Calculate(example.usource, example.cf, d).status, StageStatus::Solved);
+    const std::vector<std::string> lines = Lines(ReportText(d, std::string(SignalKindText(7))));
+    ASSERT_EQ(lines.size(), 37u);
     EXPECT_EQ(lines[22], "Transformator / Трасформатор :   2 x 37.0 V  0.9 A   71 VA (W)");
     EXPECT_EQ(lines[26], "Imax diodes / Imax среднее прямое диодов =  5 A");
 }
@@ -152,6 +149,9 @@ TEST(Cp1251, ConvertsCyrillicAndMarksWhatIsMissing) {
                                         "500 \xC2\xF2");
     EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xACz"), "a\x88z"); // the euro sign exists in 1251
     EXPECT_EQ(Utf8ToCp1251("a\xF0\x9F\x98\x80z\xFF"), "a?z?");
+    // A sequence cut off by the end of the text is one unknown character.
+    EXPECT_EQ(Utf8ToCp1251("ab\xD0"), "ab?");
+    EXPECT_EQ(Utf8ToCp1251("x\xE2\x82"), "x?");
 }
 
 } // namespace

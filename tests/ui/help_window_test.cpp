@@ -9,6 +9,7 @@
 #include "calc/calculate_stage.h"
 #include "links.h"
 #include "look.h"
+#include "test_support.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -20,10 +21,7 @@
 #include <QScrollBar>
 #include <QUrl>
 
-#include <functional>
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
+using namespace ampsupply;
 
 namespace {
 
@@ -83,53 +81,20 @@ struct StageResult {
     FieldClamp clamp;
 };
 
-StageResult RunStage(const QString& field, const QString& text) {
-    ApplyFields amplifier{"100", "2", "4", "100", "1", "0", 0, 0};
-    std::string* const amplifierFields[] = {&amplifier.Edit1, &amplifier.Edit2, &amplifier.Edit3,
-                                            &amplifier.Edit4, &amplifier.Edit5, &amplifier.Edit6};
+StageResult RunStage(const QString& control, const QString& text) {
+    ApplyFields amplifier = test::Amplifier("100", "2", "4", "100", "1", "0");
+    const Field field = FieldOfControl(control.toStdString()).value();
     TSupplyDesign design{};
-    if (field != "Edit9" && field != "Edit7") {
-        // "EditN" is amplifierFields[N - 1].
-        *amplifierFields[field.mid(4).toInt() - 1] = text.toStdString();
+    if (InfoOf(field).stage == Stage::Apply) {
+        amplifier.texts[IndexOf(field)] = text.toStdString();
         const ApplyOutcome outcome = Apply(amplifier, design);
         return {outcome.status, outcome.clamp};
     }
     Apply(amplifier, design);
-    const std::string usource = field == "Edit9" ? text.toStdString() : "35";
-    const std::string capacitance = field == "Edit7" ? text.toStdString() : "10000";
+    const std::string usource = field == Field::UsourceReal ? text.toStdString() : "35";
+    const std::string capacitance = field == Field::CfReal ? text.toStdString() : "10000";
     const CalculateOutcome outcome = Calculate(usource, capacitance, design);
     return {outcome.status, outcome.clamp};
-}
-
-// Root writes read-only files, so a permission case runs in a child process
-// that becomes an unprivileged user first when the tests run as root. What
-// the body returns comes back through a pipe.
-QByteArray RunUnprivileged(const std::function<QByteArray()>& body) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return "(no pipe)";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
-        const QByteArray answer = body();
-        const bool written = write(pipeEnds[1], answer.constData(), answer.size()) == answer.size();
-        // No clean-up of the parent's objects: they are the parent's.
-        _exit(written ? 0 : 101);
-    }
-    close(pipeEnds[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, got);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "(child failed: " + QByteArray::number(status) + ")";
-    return answer;
 }
 
 } // namespace
@@ -276,7 +241,7 @@ private slots:
             QVERIFY2(RunStage(field, bound).status != StageStatus::Rejected, qPrintable(bound));
             const StageResult outside = RunStage(field, QString::number(end.outside));
             QCOMPARE(outside.status, StageStatus::Rejected);
-            QCOMPARE(QString::fromStdString(outside.clamp.field), field);
+            QCOMPARE(Text(InfoOf(outside.clamp.field).control), field);
             QCOMPARE(QString::fromStdString(outside.clamp.text), bound);
         }
     }
@@ -380,7 +345,7 @@ private slots:
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         OpenHelp();
 
-        const QByteArray shown = RunUnprivileged([this] {
+        const QByteArray shown = QByteArray::fromStdString(test::RunUnprivileged([this] {
             // Painting may hand work to threads, and the forked child has
             // only the one thread that forked, so the press is not painted.
             program.Form3().setUpdatesEnabled(false);
@@ -388,8 +353,8 @@ private slots:
             QByteArray texts;
             for (const ErrorBox& box : ShownErrorBoxes())
                 texts += box.text.toUtf8() + '\n';
-            return texts;
-        });
+            return texts.toStdString();
+        }));
         const QString prefix =
             "Cannot create file \"" + QDir::current().absoluteFilePath(HelpFile) + "\". ";
         QVERIFY2(shown.startsWith(prefix.toUtf8()), shown.constData());

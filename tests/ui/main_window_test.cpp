@@ -23,6 +23,8 @@
 
 #include <functional>
 
+using namespace ampsupply;
+
 namespace {
 
 QColor Background(const QLineEdit* field) {

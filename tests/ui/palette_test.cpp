@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+using namespace ampsupply;
+
 namespace {
 
 QPalette Light() {

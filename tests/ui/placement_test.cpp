@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+using namespace ampsupply;
+
 namespace {
 
 // One axis of a shown window: at its designed start where it fits, else

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace ampsupply;
+
 namespace {
 
 // The report's lines, as bytes without their CR LF.

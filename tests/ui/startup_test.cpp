@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace ampsupply;
+
 class TestStartUp : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include "error_guard.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,13 +38,35 @@ ProgramWindows::ProgramWindows() {
     Form1.SetHelpWindow(Form3);
 }
 
+namespace {
+
+// A worked design of the core's tests as the user types it.
+Design Typed(const ampsupply::test::ExampleDesign& example) {
+    using ampsupply::Field;
+    const auto text = [&](Field field) {
+        return QString::fromStdString(example.amplifier.texts[ampsupply::IndexOf(field)]);
+    };
+    return {text(Field::Pout),
+            text(Field::Channels),
+            text(Field::Zload),
+            text(Field::I0),
+            text(Field::dUmin),
+            text(Field::Ip),
+            example.amplifier.ComboBox1,
+            example.amplifier.ComboBox2,
+            QString::fromUtf8(example.usource),
+            QString::fromUtf8(example.cf)};
+}
+
+} // namespace
+
 Design Example1() {
-    return {"100", "2", "4", "100", "4", "0", 0, 0, "35", "10000"};
+    return Typed(ampsupply::test::Example1());
 }
 
 Design Example2() {
     // Subwoofer, Home Cinema.
-    return {"200", "1", "4", "100", "4", "0", 1, 7, "50", "10000"};
+    return Typed(ampsupply::test::Example2());
 }
 
 void ProgramFixture::Start() {

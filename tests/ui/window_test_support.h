@@ -44,7 +44,7 @@ struct RealErrorBoxes {
 struct ProgramWindows {
     ProgramWindows();
     TForm1 Form1;
-    TForm2 Form2{Form1};
+    TForm2 Form2{Form1.Design(), [this] { return Form1.SelectedSignalKind(); }};
     TForm3 Form3;
 };
 
