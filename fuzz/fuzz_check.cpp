@@ -48,9 +48,9 @@ TSupplyDesign Solved(const ApplyFields& fields, const char* usource, const char*
 
 const TSupplyDesign& Design(bool subwoofer) {
     static const TSupplyDesign example =
-        Solved(ApplyFields{"100", "2", "4", "100", "4", "0", 0, 0}, "35", "10000");
+        Solved(ApplyFields({"100", "2", "4", "100", "4", "0"}, 0, 0), "35", "10000");
     static const TSupplyDesign sub =
-        Solved(ApplyFields{"300", "1", "4", "100", "4", "0", 1, 0}, "76", "33000");
+        Solved(ApplyFields({"300", "1", "4", "100", "4", "0"}, 1, 0), "76", "33000");
     return subwoofer ? sub : example;
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-struct TSupplyDesign;
-
 namespace ampsupply {
+
+struct TSupplyDesign;
 
 // The figures of a check in SI units (the + arm; the - arm mirrors it). The
 // steady figures come from the chosen load at nominal mains; see RunCheck.

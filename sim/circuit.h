@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-struct TSupplyDesign;
-
 namespace ampsupply {
+
+struct TSupplyDesign;
 
 // The supply as the check simulates it (plain data, SI units):
 //

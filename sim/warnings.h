@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-struct TSupplyDesign;
-
 namespace ampsupply {
+
+struct TSupplyDesign;
 
 struct CheckFigures;
 

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ampsupply {
+
 // A design solved by the two stages, as the program would hold it. An empty
 // usource takes the suggested voltage.
 inline TSupplyDesign SolvedDesign(const ApplyFields& fields, const std::string& cf,
@@ -23,5 +25,7 @@ inline TSupplyDesign SolvedDesign(const ApplyFields& fields, const std::string& 
 // Example 1: 100 W, 2 channels, 4 Ohm, I0 100 mA, dUmin 4 V, Ip 0, wide,
 // common signal; 35 V, 10000 uF.
 inline TSupplyDesign Example1() {
-    return SolvedDesign(ApplyFields{"100", "2", "4", "100", "4", "0", 0, 0}, "10000", "35");
+    return SolvedDesign(ApplyFields({"100", "2", "4", "100", "4", "0"}, 0, 0), "10000", "35");
 }
+
+} // namespace ampsupply
