@@ -9,6 +9,7 @@
 #include "error_guard.h"
 #include "links.h"
 #include "look.h"
+#include "no_point_note.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -63,12 +64,6 @@ QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry, con
     return list;
 }
 
-void SetTextColour(QLabel& label, const QColor& colour) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label.setPalette(palette);
-}
-
 // The character a key types, as the key filter sees it; empty for a key
 // that types nothing (arrows, Home, Delete, Shift+Insert...).
 QString TypedCharacter(const QKeyEvent& key) {
@@ -109,6 +104,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateWindowControls();
     ChainTabOrder();
     ConnectReactions();
+    LabelNoPoint = new NoPointNote(*this);
     Edit(Field::Pout)->setFocus();
 }
 
@@ -145,9 +141,11 @@ void TForm1::CreateAmplifierGroup() {
 
     AddLabel(GroupBox1, "Label19", {40, 192}, Text("Purpose / Назначение"));
     ComboBox1 = AddList(GroupBox1, "ComboBox1", {16, 208, 185, 21}, PurposeRows);
+    FitRowsToTextPart(*ComboBox1);
     AddLabel(GroupBox1, "Label24", {264, 192}, Text("Signal / Тип сигнала"));
     ComboBox2 = AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows);
     ComboBox2->setFont(CourierFont(11));
+    FitRowsToTextPart(*ComboBox2);
     Button1 = AddButton(GroupBox1, "Button1", {472, 192, 129, 41}, "Apply / Применить",
                         SansFont(11, true));
     Button1->setEnabled(false);
@@ -162,7 +160,7 @@ void TForm1::CreateSupplyGroup() {
 
     QLabel* label48 = AddLabel(GroupBox3, "Label48", {144, 32}, Text("Recommend / Рекомендуется"));
     label48->setFont(SansFont(13));
-    SetTextColour(*label48, clNavy);
+    SetCaptionColour(*label48, clNavy);
     label48->adjustSize();
 
     AddLabel(GroupBox3, "Label8", {16, 56}, Text("Usource ref, V"));
@@ -175,7 +173,7 @@ void TForm1::CreateSupplyGroup() {
     QLabel* label18 =
         AddLabel(GroupBox3, "Label18", {120, 96}, Text("Practical / Реально будет использовано"));
     label18->setFont(SansFont(13));
-    SetTextColour(*label18, clPurple);
+    SetCaptionColour(*label18, clPurple);
     label18->adjustSize();
 
     const FieldInfo& usource = InfoOf(Field::UsourceReal);
@@ -432,6 +430,7 @@ void TForm1::ForgetSelectedRow(QComboBox& list) {
 }
 
 void TForm1::Button1Click() {
+    LabelNoPoint->Hide();
     Label47->hide();
     for (QLineEdit* field : AmplifierFields())
         SetFieldColour(*field, WindowColour());
@@ -461,6 +460,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
+    LabelNoPoint->Hide();
     Label47->hide();
     SetFieldColour(*Edit(Field::CfReal), WindowColour());
     SetFieldColour(*Edit(Field::UsourceReal), WindowColour());
@@ -475,7 +475,11 @@ void TForm1::Button2Click() {
     case StageStatus::Solved:
         Form2->ShowResults(outcome.texts);
         break;
-    default: // Incomplete, or no operating point: silent
+    case StageStatus::NoOperatingPoint:
+        // The record and the results window stay as they are.
+        LabelNoPoint->Show();
+        break;
+    default: // Incomplete: silent
         break;
     }
 }

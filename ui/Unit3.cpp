@@ -7,7 +7,6 @@
 #include "report/help_file.h"
 
 #include <QFile>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>

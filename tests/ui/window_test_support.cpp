@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,20 @@
 QList<ErrorBox>& ShownErrorBoxes() {
     static QList<ErrorBox> boxes;
     return boxes;
+}
+
+void CaptureErrorBoxes() {
+    SetErrorBoxPresenter([](const QString& caption, const QString& text) {
+        ShownErrorBoxes().append({caption, text});
+    });
+}
+
+RealErrorBoxes::RealErrorBoxes() {
+    SetErrorBoxPresenter(nullptr);
+}
+
+RealErrorBoxes::~RealErrorBoxes() {
+    CaptureErrorBoxes();
 }
 
 ProgramWindows::ProgramWindows() {
@@ -60,12 +75,18 @@ void ProgramFixture::Start() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     QVERIFY(QDir::setCurrent(folder_->path()));
+    previousCache_ = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(CacheFolder()));
     windows_ = std::make_unique<ProgramWindows>();
     QVERIFY(QTest::qWaitForWindowActive(&windows_->Form1));
 }
 
 void ProgramFixture::Finish() {
     windows_.reset();
+    if (previousCache_.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", previousCache_);
     QDir::setCurrent(previousFolder_);
     folder_.reset();
     QStringList unexpected;
@@ -146,9 +167,7 @@ void ProgramFixture::Retype(QLineEdit* field, const QString& digits) {
 
 int RunWindowTest(int argc, char** argv, QObject& test) {
     TApplication application(argc, argv);
-    SetErrorBoxPresenter([](const QString& caption, const QString& text) {
-        ShownErrorBoxes().append({caption, text});
-    });
+    CaptureErrorBoxes();
     return QTest::qExec(&test, argc, argv);
 }
 
