@@ -1,5 +1,6 @@
 #include "no_point_note.h"
 
+#include "accessibility.h"
 #include "look.h"
 
 #include <QComboBox>
@@ -30,8 +31,8 @@ NoPointNote::NoPointNote(QWidget& window)
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setText(Text(NoteText));
-    setAccessibleName(QStringLiteral("No operating point"));
     hide();
+    MakeAlert(*this);
     HideOnChangesIn(window);
 }
 
@@ -41,6 +42,7 @@ void NoPointNote::Show() {
     window_.setFixedSize(windowSize_.width(),
                          std::max(windowSize_.height(), NoteTop + height + NoteBottomMargin));
     show();
+    Announce(*this);
 }
 
 void NoPointNote::Hide() {
