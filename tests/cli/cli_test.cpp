@@ -448,7 +448,7 @@ TEST_F(Cli, ReportOfExample1) {
     EXPECT_EQ(ReadFile(dir_ / "r.txt"), ReadFile(AMPSUPPLY_GOLDEN_REPORT));
 }
 
-// ---- Sweep ----
+// ---- Sweep and check ----
 
 // A point's outcome and texts are those of ampsupply-cli for that single
 // design, typed with the point's value.
@@ -486,21 +486,22 @@ TEST_F(Cli, SweepTableAndCsv) {
     EXPECT_NE(csv.find("\r\n100000,solved,"), std::string::npos) << csv;
 }
 
-struct SweepUsageCase {
+// A subcommand refused, with its exit status and the reason on stderr.
+struct SubcommandCase {
     const char* name;
     Args args;
     int status;
     std::string errHas;
 };
 
-void PrintTo(const SweepUsageCase& c, std::ostream* os) {
+void PrintTo(const SubcommandCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SweepUsage : public Cli, public ::testing::WithParamInterface<SweepUsageCase> {};
+class SubcommandRefused : public Cli, public ::testing::WithParamInterface<SubcommandCase> {};
 
-TEST_P(SweepUsage, RefusedWithItsReason) {
-    const SweepUsageCase& c = GetParam();
+TEST_P(SubcommandRefused, RefusedWithItsReason) {
+    const SubcommandCase& c = GetParam();
     const CliResult r = Run(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
@@ -509,26 +510,42 @@ TEST_P(SweepUsage, RefusedWithItsReason) {
 const Args SweepCf = {"sweep", "--over", "cf", "--from", "1000", "--to", "2000", "--points", "3"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SweepUsage,
+    Cases, SubcommandRefused,
     ::testing::Values(
-        SweepUsageCase{"OnePoint",
+        SubcommandCase{"OnePoint",
                        With(Amp1, {"sweep", "--over", "cf", "--from", "1000", "--to", "2000",
                                    "--points", "1"}),
                        2, "2 to 10000 points"},
-        SweepUsageCase{
+        SubcommandCase{
             "UnknownValue",
             With(Amp1, {"sweep", "--over", "zload", "--from", "1", "--to", "2", "--points", "3"}),
             2, "--over"},
-        SweepUsageCase{"VoltageWithoutCapacitance",
+        SubcommandCase{"VoltageWithoutCapacitance",
                        With(Amp1, {"sweep", "--over", "usource", "--from", "6", "--to", "20",
                                    "--points", "3"}),
                        2, "needs --cf"},
-        SweepUsageCase{"AmplifierIncomplete", With({"--pout", "100"}, SweepCf), 2, "Incomplete"},
-        SweepUsageCase{
+        SubcommandCase{"AmplifierIncomplete", With({"--pout", "100"}, SweepCf), 2, "Incomplete"},
+        SubcommandCase{
             "AmplifierRejected",
             With({"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"}, SweepCf), 3,
             "Edit2 (--pout)"},
-        SweepUsageCase{"CsvIntoMissingFolder", With(With(Amp1, SweepCf), {"--csv", "{dir}/no/x"}),
+        SubcommandCase{"CsvIntoMissingFolder", With(With(Amp1, SweepCf), {"--csv", "{dir}/no/x"}),
+                       1, "File not found."},
+        // The supply check's parameters and the design it needs.
+        SubcommandCase{"MainsOutOfRange", With(Example1, {"check", "--mains-voltage", "300"}), 2,
+                       "--mains-voltage: Mains voltage, V / Напряжение сети, В: 300"},
+        SubcommandCase{"EmptyParameter", With(Example1, {"check", "--esr="}), 2, "--esr: "},
+        SubcommandCase{"CommaUnderPoint", With(Example1, {"check", "--diode-vf", "0,7"}), 2,
+                       "--diode-vf: "},
+        SubcommandCase{"UnknownLoad", With(Example1, {"check", "--load", "pink"}), 2, "--load: "},
+        SubcommandCase{"NoCapacitance", With(Amp1, {"check"}), 2, "give --cf"},
+        SubcommandCase{"NoOperatingPoint",
+                       {"check", "--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1",
+                        "--i0", "100", "--usource", "10", "--cf", "10000"},
+                       4,
+                       "No operating point"},
+        SubcommandCase{"NetlistIntoMissingFolder",
+                       With(Example1, {"check", "--load", "resistive", "--netlist", "{dir}/no/n"}),
                        1, "File not found."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -596,46 +613,6 @@ TEST_F(Cli, CheckJsonKeys) {
     for (const auto& warning : j["warnings"])
         EXPECT_EQ(keys(warning), (std::vector<std::string>{"code", "en", "ru", "value", "limit"}));
 }
-
-struct CheckRefusal {
-    const char* name;
-    Args args;
-    int status;
-    std::string errHas;
-};
-
-void PrintTo(const CheckRefusal& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class CheckRefused : public Cli, public ::testing::WithParamInterface<CheckRefusal> {};
-
-TEST_P(CheckRefused, WithItsReason) {
-    const CheckRefusal& c = GetParam();
-    const CliResult r = Run(c.args);
-    EXPECT_EQ(r.status, c.status) << r.out;
-    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CheckRefused,
-    ::testing::Values(
-        CheckRefusal{"MainsOutOfRange", With(Example1, {"check", "--mains-voltage", "300"}), 2,
-                     "--mains-voltage: Mains voltage, V / Напряжение сети, В: 300"},
-        CheckRefusal{"EmptyParameter", With(Example1, {"check", "--esr="}), 2, "--esr: "},
-        CheckRefusal{"CommaUnderPoint", With(Example1, {"check", "--diode-vf", "0,7"}), 2,
-                     "--diode-vf: "},
-        CheckRefusal{"UnknownLoad", With(Example1, {"check", "--load", "pink"}), 2, "--load: "},
-        CheckRefusal{"NoCapacitance", With(Amp1, {"check"}), 2, "give --cf"},
-        CheckRefusal{"NoOperatingPoint",
-                     {"check", "--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1",
-                      "--i0", "100", "--usource", "10", "--cf", "10000"},
-                     4,
-                     "No operating point"},
-        CheckRefusal{"NetlistIntoMissingFolder",
-                     With(Example1, {"check", "--load", "resistive", "--netlist", "{dir}/no/n"}), 1,
-                     "File not found."}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- JSON ----
 
