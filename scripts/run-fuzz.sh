@@ -62,8 +62,9 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DAMPSUPPLY_BUILD_TESTS=OFF \
     -DAMPSUPPLY_BUILD_BENCH=OFF
 
-echo "== building fuzz_parse and fuzz_stages"
-cmake --build "$build" --target fuzz_parse fuzz_stages -j "$jobs"
+targets=(fuzz_parse fuzz_stages fuzz_design)
+echo "== building ${targets[*]}"
+cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ampsupply-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -73,7 +74,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:symbolize=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:symbolize=1}"
 
 failed=()
-for target in fuzz_parse fuzz_stages; do
+for target in "${targets[@]}"; do
     name=${target#fuzz_}
     corpus="$work/$name"
     artifacts="$build/fuzz-artifacts/$name"
@@ -99,4 +100,4 @@ if [ "${#failed[@]}" -ne 0 ]; then
     echo "run-fuzz: FAILED: ${failed[*]}" >&2
     exit 1
 fi
-echo "run-fuzz: both targets ran $seconds s without a finding"
+echo "run-fuzz: every target ran $seconds s without a finding"
