@@ -51,16 +51,16 @@ DesignFileController::DesignFileController(TForm1& window)
 
 void DesignFileController::CreateCommands() {
     QAction* open =
-        AddCommand(window_, "OpenDesign", "Open… / Открыть…", QKeySequence(Qt::CTRL | Qt::Key_O));
+        AddCommand(window_, "OpenDesign", "&Open… / Открыть…", QKeySequence(Qt::CTRL | Qt::Key_O));
     QAction* save =
-        AddCommand(window_, "SaveDesign", "Save / Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* saveAs = AddCommand(window_, "SaveDesignAs", "Save as… / Сохранить как…",
+        AddCommand(window_, "SaveDesign", "&Save / Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* saveAs = AddCommand(window_, "SaveDesignAs", "Save &as… / Сохранить как…",
                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     ConnectGuarded(open, &QAction::triggered, this, [this] { Open(); });
     ConnectGuarded(save, &QAction::triggered, this, [this] { Save(); });
     ConnectGuarded(saveAs, &QAction::triggered, this, [this] { SaveAs(); });
 
-    recentMenu_ = new QMenu(Text("Recent / Недавние"), &window_);
+    recentMenu_ = new QMenu(Text("&Recent / Недавние"), &window_);
     recentMenu_->setObjectName(QStringLiteral("RecentDesigns"));
     recentMenu_->setToolTipsVisible(true);
     ConnectGuarded(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
@@ -91,8 +91,9 @@ void DesignFileController::FillRecentMenu() {
     const QStringList files = recent_designs::Files();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
+        QString name = QFileInfo(path).fileName();
         QAction* entry = recentMenu_->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+            QStringLiteral("&%1 %2").arg(i + 1).arg(name.replace(u'&', QStringLiteral("&&"))));
         entry->setToolTip(QDir::toNativeSeparators(path));
         ConnectGuarded(entry, &QAction::triggered, this, [this, path] { OpenFile(path); });
     }
@@ -146,12 +147,15 @@ void DesignFileController::Open() {
         return;
     const QString path = AskOpenDesign(&window_, recent_designs::Folder());
     if (!path.isEmpty())
-        OpenFile(path);
+        Load(path);
 }
 
 void DesignFileController::OpenFile(const QString& path) {
-    if (!MayDropDesign())
-        return;
+    if (MayDropDesign())
+        Load(path);
+}
+
+void DesignFileController::Load(const QString& path) {
     // Read whole before the window is touched: a refused file changes nothing.
     const DesignDocument design = LoadDesignFile(LocalPath(path));
     window_.TypeDesign(design);

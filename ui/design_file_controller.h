@@ -45,6 +45,7 @@ public:
 private:
     void CreateCommands();
     void FillRecentMenu();
+    void Load(const QString& path);
     void SaveTo(const QString& path);
     void Remember(const QString& path);
     void ShowState();

@@ -1,5 +1,6 @@
 #include "window_test_support.h"
 
+#include "dialogs.h"
 #include "error_guard.h"
 #include "test_support.h"
 
@@ -10,12 +11,46 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QUrl>
 
 QList<ErrorBox>& ShownErrorBoxes() {
     static QList<ErrorBox> boxes;
     return boxes;
 }
+
+QStringList& UnansweredDialogs() {
+    static QStringList dialogs;
+    return dialogs;
+}
+
+namespace {
+
+Dialogs Unanswered() {
+    const auto asked = [](const char* dialog) { UnansweredDialogs() << dialog; };
+    return {[asked](QWidget*, const QString&) {
+                asked("open design");
+                return QString();
+            },
+            [asked](QWidget*, const QString&) {
+                asked("save design");
+                return QString();
+            },
+            [asked](QWidget*, const QString&) {
+                asked("drop changes");
+                return DropAnswer::Cancel;
+            },
+            [asked](QWidget*, const QString&) {
+                asked("save PDF");
+                return QString();
+            },
+            [asked](QPagedPaintDevice&, QWidget*) {
+                asked("printer");
+                return false;
+            }};
+}
+
+} // namespace
 
 ProgramWindows::ProgramWindows() {
     Form1.show();
@@ -60,11 +95,17 @@ void ProgramFixture::Start() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     QVERIFY(QDir::setCurrent(folder_->path()));
+    // Recent files and folders go here, never into the user's own settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       folder_->filePath("settings"));
+    UnansweredDialogs().clear();
+    SetDialogs(Unanswered());
     windows_ = std::make_unique<ProgramWindows>();
     QVERIFY(QTest::qWaitForWindowActive(&windows_->Form1));
 }
 
 void ProgramFixture::Finish() {
+    SetDialogs(Unanswered());
     windows_.reset();
     QDir::setCurrent(previousFolder_);
     folder_.reset();
@@ -73,6 +114,9 @@ void ProgramFixture::Finish() {
         unexpected << box.caption + ": " + box.text;
     ShownErrorBoxes().clear();
     QVERIFY2(unexpected.isEmpty(), qPrintable("Unexpected error box: " + unexpected.join("; ")));
+    const QStringList dialogs = UnansweredDialogs();
+    UnansweredDialogs().clear();
+    QVERIFY2(dialogs.isEmpty(), qPrintable("Unexpected dialog: " + dialogs.join("; ")));
 }
 
 QLineEdit* ProgramFixture::Field(const char* name) {

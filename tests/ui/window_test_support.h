@@ -29,6 +29,11 @@ struct ErrorBox {
 // expects; any left over fails it.
 QList<ErrorBox>& ShownErrorBoxes();
 
+// The dialogs of dialogs.h that the program showed while no test answered
+// them; each was answered "cancel". A test that expects a dialog replaces its
+// member of Dialogs (SetDialogs) after Start; any left here fails it.
+QStringList& UnansweredDialogs();
+
 // The three windows as main() creates them.
 struct ProgramWindows {
     ProgramWindows();
@@ -49,9 +54,9 @@ struct Design {
 Design Example1();
 Design Example2();
 
-// Start and end of every window test: a temporary working folder, the
-// windows created and the main window active; at the end, a check that no
-// error box was left unexpected.
+// Start and end of every window test: a temporary working folder that also
+// holds the user's settings, the windows created and the main window active;
+// at the end, a check that no error box or dialog was left unexpected.
 class ProgramFixture {
 public:
     void Start();
