@@ -11,7 +11,7 @@ packages=(
     # tests, benchmarks, fuzzing
     libgtest-dev libbenchmark-dev clang libclang-rt-dev clang-format git
     xvfb xauth x11-utils libx11-dev fonts-dejavu-core fonts-liberation python3-minimal python3-mpmath
-    desktop-file-utils appstream
+    desktop-file-utils appstream libxml2-utils shared-mime-info poppler-utils
     # packaging
     dpkg-dev file lintian help2man
     # run time: opens the web pages in the user's browser
