@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "app_title.h"
 #include "look.h"
 
 #include <QFileDialog>
@@ -49,7 +50,8 @@ QString AskSaveDesign(QWidget* parent, const QString& suggestion) {
 DropAnswer AskDropChanges(QWidget* parent, const QString& fileName) {
     if (Replaced().dropChanges)
         return Replaced().dropChanges(parent, fileName);
-    QMessageBox box(QMessageBox::Question, parent ? parent->windowTitle() : QString(),
+    // Captioned with the application title, as the error box is.
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(),
                     Text("The design %1 has changed. Save the changes?\n"
                          "Проект %1 изменён. Сохранить изменения?")
                         .arg(fileName),

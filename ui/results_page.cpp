@@ -14,6 +14,10 @@
 
 namespace {
 
+// A4 portrait with 15 mm margins: 180 x 267 mm to paint on.
+constexpr double PageWidthMm = 180;
+constexpr double PageHeightMm = 267;
+
 // Lengths on the page are in millimetres; Mm turns them into device units.
 // Fonts are in points, which the painter maps on any device by itself.
 class Page {
@@ -43,14 +47,23 @@ public:
                           align | Qt::AlignTop | Qt::TextSingleLine, text);
     }
 
+    // Text broken into lines at blanks to fit the width; returns its height.
+    double Wrapped(double xMm, double yMm, double widthMm, const QFont& font, const QString& text) {
+        const QRectF area(Mm(xMm), Mm(yMm), Mm(widthMm), Mm(PageHeightMm));
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        painter_.setFont(font);
+        const QRectF used = QFontMetricsF(font, painter_.device()).boundingRect(area, flags, text);
+        painter_.drawText(area, flags, text);
+        return used.height() / dotsPerMm_;
+    }
+
     // A section at x, y in a column of width; returns its bottom. A row's
     // value stands at the column's right edge, or on a line of its own when
     // it would meet the caption.
     double Section(double x, double y, double width, const PageSection& section) {
         const QFont heading = Font(10.5, true);
         const QFont body = Font(9);
-        Text(x, y, width, heading, section.heading);
-        y += LineMm(heading) + 0.8;
+        y += Wrapped(x, y, width, heading, section.heading) + 0.8;
         for (const PageRow& row : section.rows) {
             Text(x + 2, y, width - 2, body, row.caption);
             if (WidthMm(body, row.caption) + 4 + WidthMm(body, row.value) > width - 2)
@@ -72,9 +85,6 @@ private:
     double dotsPerMm_;
 };
 
-// A4 portrait with 15 mm margins: 180 x 267 mm to paint on.
-constexpr double PageWidthMm = 180;
-constexpr double PageHeightMm = 267;
 constexpr double ColumnMm = 86;
 constexpr double RightColumnMm = PageWidthMm - ColumnMm - 8;
 constexpr double CircuitHeightMm = ColumnMm * 176 / 279; // the picture's proportions
