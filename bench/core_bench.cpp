@@ -7,6 +7,7 @@
 #include "calc/number_text.h"
 #include "calc/supply_design.h"
 #include "report/report_writer.h"
+#include "sweep/sweep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,28 @@ void BM_ApplyCalculate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ApplyCalculate);
+
+// The sweep a window redraws: 200 points of example design 1 over the
+// capacitance on a logarithmic scale. Goal: under 5 ms.
+void BM_Sweep200OverCapacitance(benchmark::State& state) {
+    SweepRequest request;
+    request.amplifier = ExampleFields();
+    request.usourceText = ExampleUsource;
+    request.over = Field::CfReal;
+    request.from = 1000;
+    request.to = 100000;
+    request.points = 200;
+    request.logarithmic = true;
+    for (auto _ : state) {
+        SweepOutcome sweep = RunSweep(request);
+        benchmark::DoNotOptimize(sweep);
+        if (sweep.points.size() != 200 || !sweep.points.back().Solved()) {
+            state.SkipWithError("the sweep did not solve");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Sweep200OverCapacitance)->Unit(benchmark::kMillisecond);
 
 void BM_ReportText(benchmark::State& state) {
     TSupplyDesign design{};

@@ -5,6 +5,7 @@
 #include "supply_design.h"
 
 #include <string>
+#include <utility>
 
 namespace ampsupply {
 
@@ -19,6 +20,13 @@ namespace ampsupply {
 //   CfRef = root8(Pout) * 4800 * (HalfPeakCurrent + I0 + Ip) * PurposeCapCoef
 //           * SubCinemaCoef * Channels / (root4(PeakFactorRatio) * root8(UsourceRef))
 struct ApplyFields {
+    ApplyFields() = default;
+    // The texts by Field (the six amplifier fields first, in check order:
+    // Pout, Channels, Zload, I0, dUmin, Ip), then the two rows. Written out
+    // so that a flat list of texts and rows cannot fill the wrong members.
+    explicit ApplyFields(FieldTexts fieldTexts, int purposeRow = 0, int signalRow = 0)
+        : texts(std::move(fieldTexts)), ComboBox1(purposeRow), ComboBox2(signalRow) {}
+
     FieldTexts texts;  // Apply reads the six amplifier fields
     int ComboBox1 = 0; // purpose row, -1 when none is selected
     int ComboBox2 = 0; // signal-kind row, -1 when none is selected

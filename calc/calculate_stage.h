@@ -8,10 +8,10 @@
 
 namespace ampsupply {
 
-// Calculate: takes the chosen source voltage (Edit9, 6..120 V) and filter
-// capacitance (Edit7, 1000..100000 uF), finds the pulse and sine operating
-// points by bisection, and works out the transformer, the output powers and
-// the diode and capacitor ratings. See calculate_stage.cpp for the formulas.
+// Calculate: takes the chosen source voltage (Edit9) and filter capacitance
+// (Edit7), checked against their rows of the field table (fields.h), finds the pulse and sine
+// operating points by bisection, and works out the transformer, the output powers and the diode and
+// capacitor ratings. See calculate_stage.cpp for the formulas.
 struct CalculateOutcome {
     StageStatus status = StageStatus::Incomplete;
     FieldClamp clamp;  // when Rejected

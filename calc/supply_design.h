@@ -5,17 +5,18 @@
 namespace ampsupply {
 
 // The one design record of a run. Apply fills the amplifier part, Calculate
-// the supply part, and the report writer reads both. Every voltage, current
+// the supply part, and the report writer reads both. The accepted ranges
+// of the inputs are those of the field table (fields.h). Every voltage, current
 // and capacitance of the supply is per arm of the bipolar supply.
 // Plain data: value-initialise it (TSupplyDesign d{};) to start at zero.
 struct TSupplyDesign {
     // Amplifier inputs (Apply)
-    double Pout;      // W per channel, 5..500
-    int32_t Channels; // 1..7
-    double Zload;     // Ohm, 2..32
-    double dUmin;     // V, 1..12, minimal drop on the output transistors
-    double I0;        // A (typed in mA), 0.001..10
-    double Ip;        // A (typed in mA), 0..1
+    double Pout; // W per channel
+    int32_t Channels;
+    double Zload; // Ohm
+    double dUmin; // V, minimal drop on the output transistors
+    double I0;    // A (typed in mA)
+    double Ip;    // A (typed in mA)
 
     // Coefficients (Apply)
     double PurposeCapCoef;     // 1.5 subwoofer, else 1.0
@@ -29,8 +30,8 @@ struct TSupplyDesign {
     double CfRef;      // uF
 
     // Chosen supply values (Calculate)
-    double UsourceReal; // V, 6..120
-    double CfReal;      // uF, 1000..100000
+    double UsourceReal; // V
+    double CfReal;      // uF
 
     // Results (Calculate)
     double PoutPulse;   // W

@@ -6,8 +6,6 @@ using nlohmann::ordered_json;
 
 namespace ampsupply::cli {
 
-namespace {
-
 const char* OutcomeName(StageStatus status) {
     switch (status) {
     case StageStatus::Incomplete:
@@ -23,6 +21,14 @@ const char* OutcomeName(StageStatus status) {
     }
     return "error";
 }
+
+ordered_json ResultTextsJson(const ResultTexts& t) {
+    return {{"Label24", t.Label24}, {"Label27", t.Label27}, {"Label15", t.Label15},
+            {"Label16", t.Label16}, {"Label17", t.Label17}, {"Label29", t.Label29},
+            {"Label31", t.Label31}};
+}
+
+namespace {
 
 // The keys every stage shares: outcome, then field and text when rejected,
 // or message on error.
@@ -53,10 +59,7 @@ ordered_json ApplyJson(const StageRun<ApplyOutcome>& stage) {
 ordered_json CalculateJson(const StageRun<CalculateOutcome>& stage) {
     ordered_json j = StageJson(stage);
     if (stage.outcome && stage.outcome->status == StageStatus::Solved) {
-        const ResultTexts& t = stage.outcome->texts;
-        j["texts"] = {{"Label24", t.Label24}, {"Label27", t.Label27}, {"Label15", t.Label15},
-                      {"Label16", t.Label16}, {"Label17", t.Label17}, {"Label29", t.Label29},
-                      {"Label31", t.Label31}};
+        j["texts"] = ResultTextsJson(stage.outcome->texts);
     }
     return j;
 }

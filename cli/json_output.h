@@ -8,6 +8,12 @@
 
 namespace ampsupply::cli {
 
+// The outcome words: incomplete, rejected, accepted, no_operating_point, solved.
+const char* OutcomeName(StageStatus status);
+
+// The seven texts of the results window under their control names.
+nlohmann::ordered_json ResultTextsJson(const ResultTexts& texts);
+
 // {"apply": {...}, "calculate": {...}, "record": {...}}, each stage with only
 // the keys its outcome has, and "calculate" only when Calculate ran. The
 // record keeps the declaration order of its fields.

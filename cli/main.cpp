@@ -1,6 +1,7 @@
 // ampsupply-cli: the design calculation from the command line, for users who
 // script designs. Same stages, same texts as the windows.
 
+#include "check_command.h"
 #include "design/design_json.h"
 #include "design_options.h"
 #include "json_output.h"
@@ -8,6 +9,7 @@
 #include "plain_output.h"
 #include "run.h"
 #include "suggest.h"
+#include "sweep_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -34,8 +36,11 @@ constexpr const char* Footer =
     "fault, a report or design file that could not be written or read); 2 usage\n"
     "error or an empty field; 3 a value out of range; 4 no operating point.\n"
     "\n"
-    "Example:\n"
+    "Examples:\n"
     "  ampsupply-cli --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
+    "  ampsupply-cli check --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
+    "  ampsupply-cli sweep --over cf --from 1000 --to 100000 --points 50 --log \\\n"
+    "      --pout 100 --channels 2 --zload 4 --i0 100 --usource 35\n"
     "  ampsupply-cli --design amp.ampsupply --cf 15000 --save-design amp15.ampsupply";
 
 std::vector<std::string> LongOptionNames(const CLI::App& app) {
@@ -61,6 +66,10 @@ int main(int argc, char** argv) {
     CLI::App app{Description, "ampsupply-cli"};
     CliOptions options;
     AddOptions(app, options);
+    SweepOptions sweepOptions;
+    const CLI::App* sweep = AddSweepCommand(app, sweepOptions);
+    CheckOptions checkOptions;
+    const CLI::App* check = AddCheckCommand(app, checkOptions);
     app.set_version_flag("--version", std::string("ampsupply-cli ") + AMPSUPPLY_VERSION);
     app.footer(Footer);
     app.get_formatter()->column_width(30);
@@ -83,6 +92,10 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (sweep->parsed())
+            return RunSweepCommand(options, sweepOptions, std::cout, std::cerr);
+        if (check->parsed())
+            return RunCheckCommand(options, checkOptions, std::cout, std::cerr);
         const Run run = RunDesign(options);
         if (options.json) {
             PrintJson(run, std::cout);

@@ -1,22 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing AmpSupply
-# need, and only those that are missing. Runs as root or through sudo.
+# Installs the Debian packages that AmpSupply needs, and only those that are
+# missing. Runs as root or through sudo.
+#
+# Usage: scripts/install-deps.sh [GROUP...]
+#   run   building and running the desktop program and ampsupply-cli (default)
+#   test  everything the tests, benchmarks, fuzzing and packaging need (includes run)
+#   web   the WebAssembly edition and its browser tests
 set -euo pipefail
 
-packages=(
-    # build
+run=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-charts-dev qt6-translations-l10n
     libcli11-dev nlohmann-json3-dev
-    # tests, benchmarks, fuzzing
-    libgtest-dev libbenchmark-dev clang libclang-rt-dev clang-format git
-    xvfb xauth x11-utils libx11-dev fonts-dejavu-core fonts-liberation python3-minimal python3-mpmath
-    desktop-file-utils appstream libxml2-utils shared-mime-info poppler-utils
-    # packaging
-    dpkg-dev file lintian help2man
-    # run time: opens the web pages in the user's browser
+    fonts-liberation
+    # opens the web pages in the user's browser
     xdg-utils
 )
+test=(
+    libgtest-dev libbenchmark-dev clang libclang-rt-dev clang-format git
+    xvfb xauth x11-utils libx11-dev fonts-dejavu-core python3-minimal python3-mpmath
+    desktop-file-utils appstream libxml2-utils shared-mime-info poppler-utils
+    # the independent circuit simulator that checks the supply check
+    ngspice
+    # packaging
+    dpkg-dev file lintian help2man
+)
+web=(
+    emscripten nodejs chromium chromium-driver python3-selenium
+)
+
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(run)
+packages=()
+for group in "${groups[@]}"; do
+    case "$group" in
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${run[@]}" "${test[@]}") ;;
+    web) packages+=("${web[@]}") ;;
+    *)
+        echo "install-deps: unknown group '$group' (run, test or web)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,7 +52,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-    echo "All build dependencies are installed."
+    echo "All packages of ${groups[*]} are installed."
     exit 0
 fi
 

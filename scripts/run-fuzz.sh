@@ -6,7 +6,7 @@
 #
 # Usage: scripts/run-fuzz.sh [BUILD_DIR] [SECONDS]
 #   BUILD_DIR  build folder, relative to the repository root or absolute
-#              (default: build-fuzz)
+#              (default: build/fuzz)
 #   SECONDS    run time of each target (default: 30)
 # Environment:
 #   FUZZ_CXX    the clang C++ compiler (default: clang++)
@@ -28,7 +28,7 @@ case "${1:-}" in
 esac
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-build-fuzz}
+build=${1:-build/fuzz}
 seconds=${2:-30}
 cxx=${FUZZ_CXX:-clang++}
 jobs=${FUZZ_JOBS:-2}
@@ -62,7 +62,7 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DAMPSUPPLY_BUILD_TESTS=OFF \
     -DAMPSUPPLY_BUILD_BENCH=OFF
 
-targets=(fuzz_parse fuzz_stages fuzz_design)
+targets=(fuzz_parse fuzz_stages fuzz_check fuzz_design)
 echo "== building ${targets[*]}"
 cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 

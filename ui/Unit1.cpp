@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "accessibility.h"
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
 #include "calc/fields.h"
@@ -10,6 +11,7 @@
 #include "error_guard.h"
 #include "links.h"
 #include "look.h"
+#include "no_point_note.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -64,12 +66,6 @@ QComboBox* AddList(QWidget* parent, const char* name, const QRect& geometry, con
     return list;
 }
 
-void SetTextColour(QLabel& label, const QColor& colour) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label.setPalette(palette);
-}
-
 // The character a key types, as the key filter sees it; empty for a key
 // that types nothing (arrows, Home, Delete, Shift+Insert...).
 QString TypedCharacter(const QKeyEvent& key) {
@@ -111,6 +107,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ChainTabOrder();
     ConnectReactions();
     DesignFile = new DesignFileController(*this);
+    LabelNoPoint = new NoPointNote(*this);
     Edit(Field::Pout)->setFocus();
 }
 
@@ -140,16 +137,23 @@ void TForm1::CreateAmplifierGroup() {
     };
     for (const Place& place : places) {
         const FieldInfo& info = InfoOf(place.field);
-        AddLabel(GroupBox2, place.englishName, place.englishPlace, Text(info.captionEn));
-        AddLabel(GroupBox2, place.russianName, place.russianPlace, Text(info.captionRu));
+        QLabel* english =
+            AddLabel(GroupBox2, place.englishName, place.englishPlace, Text(info.captionEn));
+        QLabel* russian =
+            AddLabel(GroupBox2, place.russianName, place.russianPlace, Text(info.captionRu));
         Edits[IndexOf(place.field)] = AddField(GroupBox2, place.field, place.edit);
+        NameNumericField(*Edit(place.field), place.field, *english, *russian);
     }
 
-    AddLabel(GroupBox1, "Label19", {40, 192}, Text("Purpose / Назначение"));
+    QLabel* label19 = AddLabel(GroupBox1, "Label19", {40, 192}, Text("Purpose / Назначение"));
     ComboBox1 = AddList(GroupBox1, "ComboBox1", {16, 208, 185, 21}, PurposeRows);
-    AddLabel(GroupBox1, "Label24", {264, 192}, Text("Signal / Тип сигнала"));
+    NameByCaption(*ComboBox1, *label19);
+    FitRowsToTextPart(*ComboBox1);
+    QLabel* label24 = AddLabel(GroupBox1, "Label24", {264, 192}, Text("Signal / Тип сигнала"));
     ComboBox2 = AddList(GroupBox1, "ComboBox2", {216, 208, 233, 21}, SignalKindRows);
+    NameByCaption(*ComboBox2, *label24);
     ComboBox2->setFont(CourierFont(11));
+    FitRowsToTextPart(*ComboBox2);
     Button1 = AddButton(GroupBox1, "Button1", {472, 192, 129, 41}, "Apply / Применить",
                         SansFont(11, true));
     Button1->setEnabled(false);
@@ -164,7 +168,7 @@ void TForm1::CreateSupplyGroup() {
 
     QLabel* label48 = AddLabel(GroupBox3, "Label48", {144, 32}, Text("Recommend / Рекомендуется"));
     label48->setFont(SansFont(13));
-    SetTextColour(*label48, clNavy);
+    SetCaptionColour(*label48, clNavy);
     label48->adjustSize();
 
     AddLabel(GroupBox3, "Label8", {16, 56}, Text("Usource ref, V"));
@@ -177,18 +181,20 @@ void TForm1::CreateSupplyGroup() {
     QLabel* label18 =
         AddLabel(GroupBox3, "Label18", {120, 96}, Text("Practical / Реально будет использовано"));
     label18->setFont(SansFont(13));
-    SetTextColour(*label18, clPurple);
+    SetCaptionColour(*label18, clPurple);
     label18->adjustSize();
 
     const FieldInfo& usource = InfoOf(Field::UsourceReal);
-    AddLabel(GroupBox3, "Label9", {16, 128}, Text(usource.captionEn));
-    AddLabel(GroupBox3, "Label26", {16, 144}, Text(usource.captionRu));
+    QLabel* label9 = AddLabel(GroupBox3, "Label9", {16, 128}, Text(usource.captionEn));
+    QLabel* label26 = AddLabel(GroupBox3, "Label26", {16, 144}, Text(usource.captionRu));
     Edits[IndexOf(Field::UsourceReal)] =
         AddField(GroupBox3, Field::UsourceReal, {152, 128, 57, 21});
+    NameNumericField(*Edit(Field::UsourceReal), Field::UsourceReal, *label9, *label26);
     const FieldInfo& cf = InfoOf(Field::CfReal);
-    AddLabel(GroupBox3, "Label27", {256, 128}, Text(cf.captionEn));
-    AddLabel(GroupBox3, "Label7", {256, 144}, Text(cf.captionRu));
+    QLabel* label27 = AddLabel(GroupBox3, "Label27", {256, 128}, Text(cf.captionEn));
+    QLabel* label7 = AddLabel(GroupBox3, "Label7", {256, 144}, Text(cf.captionRu));
     Edits[IndexOf(Field::CfReal)] = AddField(GroupBox3, Field::CfReal, {400, 128, 65, 21});
+    NameNumericField(*Edit(Field::CfReal), Field::CfReal, *label27, *label7);
 
     Button2 = AddButton(GroupBox3, "Button2", {112, 184, 241, 41}, "Calculate / Вычислить",
                         SansFont(16, true));
@@ -206,6 +212,7 @@ void TForm1::CreateWindowControls() {
     banner.setColor(QPalette::WindowText, clYellow);
     Label47->setPalette(banner);
     Label47->hide();
+    MakeAlert(*Label47);
 
     // The address is the caption; a long one (the path of the shipped page)
     // is shortened at its start to what fits before the window's edge.
@@ -217,6 +224,9 @@ void TForm1::CreateWindowControls() {
         Label14->setToolTip(address);
     Label14->move(536, 304);
     Label14->adjustSize();
+    Label14->setAccessibleName(caption);
+    Label14->setAccessibleDescription(
+        QStringLiteral("The makers' home page: %1 / Сайт разработчиков: %1").arg(address));
 
     Button4 = AddButton(this, "Button4", {520, 352, 137, 65}, "Help", SansFont(16, true));
     Button3 = AddButton(this, "Button3", {520, 456, 137, 65}, "Exit", SansFont(24));
@@ -441,6 +451,7 @@ void TForm1::ForgetSelectedRow(QComboBox& list) {
 }
 
 void TForm1::Button1Click() {
+    LabelNoPoint->Hide();
     Label47->hide();
     for (QLineEdit* field : AmplifierFields())
         SetFieldColour(*field, WindowColour());
@@ -470,6 +481,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
+    LabelNoPoint->Hide();
     Label47->hide();
     SetFieldColour(*Edit(Field::CfReal), WindowColour());
     SetFieldColour(*Edit(Field::UsourceReal), WindowColour());
@@ -484,13 +496,18 @@ void TForm1::Button2Click() {
     case StageStatus::Solved:
         Form2->ShowResults(outcome.texts);
         break;
-    default: // Incomplete, or no operating point: silent
+    case StageStatus::NoOperatingPoint:
+        // The record and the results window stay as they are.
+        LabelNoPoint->Show();
+        break;
+    default: // Incomplete: silent
         break;
     }
 }
 
 void TForm1::PresentClamp(const FieldClamp& clamp) {
     Label47->show();
+    Announce(*Label47);
     QLineEdit& field = *Edit(clamp.field);
     field.setText(QString::fromStdString(clamp.text)); // runs its change reaction, if any
     SetFieldColour(field, clYellow);

@@ -12,6 +12,7 @@
 
 class ClickLabel;
 class DesignFileController;
+class NoPointNote;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -143,6 +144,8 @@ private:
     QLabel* Label10 = nullptr;
     QLabel* Label47 = nullptr;
     ClickLabel* Label14 = nullptr;
+    // Shown by a Calculate that finds no operating point.
+    NoPointNote* LabelNoPoint = nullptr;
 
     // The six amplifier fields in the order of the tab chain and of Apply's checks.
     std::array<QLineEdit*, 6> AmplifierFields() const;

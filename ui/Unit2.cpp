@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "accessibility.h"
 #include "calc/result_texts.h"
 #include "error_guard.h"
 #include "look.h"
@@ -34,6 +35,15 @@ TForm2::TForm2(const TSupplyDesign& design, SignalKindText signalKind, QWidget* 
     Image1 = new QLabel(groupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(QRect(QPoint(8, 24), CircuitSize));
+    // The picture told in words, for those who cannot see it.
+    Image1->setAccessibleName(Text("Circuit of the supply / Схема источника питания"));
+    Image1->setAccessibleDescription(
+        Text("The mains transformer has two equal secondary windings U2 in series with the centre "
+             "tap to earth. A bridge of four diodes rectifies them; C1 lies between the + rail and "
+             "earth, C2 between earth and the - rail, each giving Usource for one arm. / Сетевой "
+             "трансформатор с двумя одинаковыми вторичными обмотками U2, соединенными "
+             "последовательно, средняя точка на земле; мост из четырех диодов; C1 между плюсом и "
+             "землей, C2 между землей и минусом, каждое плечо дает Usource."));
     AddLabel(groupBox1, "Label6", {24, 216}, Text("Transformator:"));
     Label29 = AddFixedLabel(groupBox1, "Label29", {104, 216, 185, 13}, Text("-"));
     AddLabel(groupBox1, "Label8", {24, 248}, Text("C1 = C2 ="));
@@ -74,13 +84,19 @@ void TForm2::ShowResults(const ResultTexts& texts) {
     show();
     raise();
     activateWindow();
-    Label24->setText(QString::fromStdString(texts.Label24));
-    Label27->setText(QString::fromStdString(texts.Label27));
-    Label15->setText(QString::fromStdString(texts.Label15));
-    Label16->setText(QString::fromStdString(texts.Label16));
-    Label17->setText(QString::fromStdString(texts.Label17));
-    Label29->setText(QString::fromStdString(texts.Label29));
-    Label31->setText(QString::fromStdString(texts.Label31));
+    // Each value is read with the captions beside it.
+    ShowValue(*Label24, Text("Pmax pulse, W / Рмакс импульсн, Вт"),
+              QString::fromStdString(texts.Label24));
+    ShowValue(*Label27, Text("Pmax sin, W / Р макс sin, Вт"),
+              QString::fromStdString(texts.Label27));
+    ShowValue(*Label15, Text("Diodes / Параметры диодов, Umax, V"),
+              QString::fromStdString(texts.Label15));
+    ShowValue(*Label16, Text("Diodes / Параметры диодов, Imax, А"),
+              QString::fromStdString(texts.Label16));
+    ShowValue(*Label17, Text("Diodes / Параметры диодов, Iмах imp, А / Imax импульсн, А"),
+              QString::fromStdString(texts.Label17));
+    ShowValue(*Label29, Text("Transformator:"), QString::fromStdString(texts.Label29));
+    ShowValue(*Label31, Text("C1 = C2 ="), QString::fromStdString(texts.Label31));
 }
 
 void TForm2::showEvent(QShowEvent* event) {

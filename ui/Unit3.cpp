@@ -7,7 +7,6 @@
 #include "report/help_file.h"
 
 #include <QFile>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -46,6 +45,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(Text("Help text / Текст справки"));
     Memo1->setGeometry(16, 16, 657, 401);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,6 +65,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     Label1 = AddLinkLabel(this, "Label1", Text("Подробнее об этом"));
     Label1->setGeometry(296, 432, 99, 13);
     Label1->setToolTip(ArticleCaption());
+    Label1->setAccessibleDescription(
+        QStringLiteral("The article on the method / Статья о методе: %1").arg(ArticleCaption()));
 
     // Close first, then the text, then Save; the window opens on Close.
     setTabOrder(Button1, Memo1);

@@ -5,12 +5,15 @@
 #include "look.h"
 
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 using namespace ampsupply;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     ReadDecimalSeparator();
+    LoadQtTranslation(*this, QLocale::system());
     setWindowIcon(ProgramIcon());
     // The main window alone decides when the program ends: closing it ends
     // the program even while the other windows are open, and closing those
@@ -35,6 +38,22 @@ bool TApplication::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         Guarded(ReadDecimalSeparator);
     return QApplication::event(event);
+}
+
+bool LoadQtTranslation(QCoreApplication& application, const QLocale& locale,
+                       const QString& folder) {
+    // The program's own captions are fixed texts, English and Russian side
+    // by side; only Qt's own texts (context menus, standard buttons) follow
+    // the user's language, where Qt's translation is installed.
+    auto* translator = new QTranslator(&application);
+    const QString where =
+        folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), where)) {
+        delete translator;
+        return false;
+    }
+    application.installTranslator(translator);
+    return true;
 }
 
 char DecimalSeparatorOf(const QLocale& locale) {

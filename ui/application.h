@@ -24,6 +24,13 @@ protected:
     bool event(QEvent* event) override;
 };
 
+// Loads and installs Qt's translation of its own texts (qtbase) for the
+// locale from folder (by default Qt's translations folder, where Debian's
+// qt6-translations-l10n puts them). False, and nothing changed, when there is
+// none for the locale.
+bool LoadQtTranslation(QCoreApplication& application, const QLocale& locale,
+                       const QString& folder = {});
+
 // The decimal separator of a locale as one character: "." when the locale
 // gives none that is a single printable ASCII character.
 char DecimalSeparatorOf(const QLocale& locale);

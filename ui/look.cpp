@@ -1,14 +1,22 @@
 #include "look.h"
 
 #include "controls.h"
+#include "placement.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 QFont SansFont(int pixelSize, bool bold) {
     QFont font;
@@ -33,6 +41,33 @@ QFont CourierFont(int pixelSize) {
     return font;
 }
 
+void FitRowsToTextPart(QComboBox& list) {
+    // The text part's room: the list's edit field without the text margins,
+    // the two pixels QLineEdit keeps on each side, and a pixel for the cursor.
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    option.frame = list.hasFrame();
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, &list);
+    const QMargins margins = list.lineEdit() ? list.lineEdit()->textMargins() : QMargins();
+    const int room = field.width() - margins.left() - margins.right() - 2 * 2 - 1;
+    const auto widestRow = [&list](const QFont& font) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int row = 0; row < list.count(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(list.itemText(row)));
+        return widest;
+    };
+
+    QFont font = list.font();
+    for (int stretch = 99; widestRow(font) > room && stretch >= 75; --stretch)
+        font.setStretch(stretch);
+    for (int size = font.pixelSize() - 1; widestRow(font) > room && size >= 8; --size)
+        font.setPixelSize(size);
+    list.setFont(font);
+}
+
 QColor WindowColour() {
     return QApplication::palette().color(QPalette::Base);
 }
@@ -40,7 +75,83 @@ QColor WindowColour() {
 void SetFieldColour(QLineEdit& field, const QColor& colour) {
     QPalette palette = field.palette();
     palette.setColor(QPalette::Base, colour);
+    const QColor themeText = QApplication::palette().color(QPalette::Text);
+    if (colour == WindowColour())
+        palette.setColor(QPalette::Text, themeText);
+    else
+        palette.setColor(QPalette::Text, colour.lightness() < 128 ? Qt::white : Qt::black);
     field.setPalette(palette);
+}
+
+bool IsDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+double ContrastRatio(const QColor& one, const QColor& other) {
+    // WCAG 2: relative luminance of sRGB colours, ratio of the lighter to the darker.
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](float channel) {
+            return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const auto [darker, lighter] = std::minmax(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QColor CaptionColour(const QColor& designed, const QPalette& palette) {
+    if (!IsDark(palette))
+        return designed;
+    // The design's hue and saturation, lightened from 75 % until the text
+    // reads on the window colour at WCAG's 4.5 : 1 for normal text.
+    const QColor window = palette.color(QPalette::Window);
+    QColor shade;
+    for (float lightness = 0.75f; lightness <= 1.0f; lightness += 0.05f) {
+        shade = QColor::fromHslF(designed.hslHueF(), designed.hslSaturationF(), lightness);
+        if (ContrastRatio(shade, window) >= 4.5)
+            break;
+    }
+    return shade;
+}
+
+namespace {
+
+// Keeps a label's text in its caption colour through palette changes.
+class CaptionColourKeeper : public QObject {
+public:
+    CaptionColourKeeper(QLabel& label, const QColor& designed)
+        : QObject(&label), label_(label), designed_(designed) {
+        Apply();
+        label.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &label_ && event->type() == QEvent::PaletteChange && !applying_)
+            Apply();
+        return false;
+    }
+
+private:
+    void Apply() {
+        applying_ = true;
+        // The window colour is inherited from the window, the text colour is ours.
+        QPalette palette = label_.palette();
+        palette.setColor(QPalette::WindowText, CaptionColour(designed_, palette));
+        label_.setPalette(palette);
+        applying_ = false;
+    }
+
+    QLabel& label_;
+    const QColor designed_;
+    bool applying_ = false;
+};
+
+} // namespace
+
+void SetCaptionColour(QLabel& label, const QColor& designed) {
+    new CaptionColourKeeper(label, designed);
 }
 
 QIcon WindowIcon() {
@@ -61,6 +172,7 @@ void MakeFixedWindow(QWidget& window, const QString& caption, const QRect& place
     window.setFont(SansFont(11));
     window.setFixedSize(placeAndClientSize.size());
     window.move(placeAndClientSize.topLeft());
+    KeepOnScreen(window);
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, QPoint place, const QString& text) {
@@ -109,8 +221,6 @@ ClickLabel* AddLinkLabel(QWidget* parent, const char* name, const QString& text)
     QFont font = parent->font();
     font.setUnderline(true);
     link->setFont(font);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, clBlue);
-    link->setPalette(palette);
+    SetCaptionColour(*link, clBlue);
     return link;
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 class ClickLabel;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,13 @@ QFont SansFont(int pixelSize, bool bold = false);
 // Cyrillic letters, so that the padded rows of a list line up.
 QFont CourierFont(int pixelSize);
 
+// Narrows the font of a list with a text part until its widest row reads
+// whole there, in the font actually used: a fallback font may be wider than
+// the designed one. First by a horizontal stretch down to 75 %, which keeps
+// the height of the letters, then by smaller sizes. The list keeps its place
+// and size.
+void FitRowsToTextPart(QComboBox& list);
+
 // The window colours of the design, by their original names.
 inline const QColor clRed{0xFF, 0x00, 0x00};
 inline const QColor clYellow{0xFF, 0xFF, 0x00};
@@ -35,9 +44,28 @@ inline const QColor clNavy{0x00, 0x00, 0x80};
 inline const QColor clPurple{0x80, 0x00, 0x80};
 
 // The background of an edit field: the window colour, or yellow for a
-// field whose value was replaced by the bound it broke.
+// field whose value was replaced by the bound it broke. A field of the
+// window colour has the theme's text colour; any other background gets
+// black or white text, whichever reads on it, so a yellow field always has
+// dark text, also under a dark theme.
 QColor WindowColour();
 void SetFieldColour(QLineEdit& field, const QColor& colour);
+
+// A palette is dark when its window colour is: a dark theme.
+bool IsDark(const QPalette& palette);
+
+// The contrast of two colours by WCAG 2, from 1 (alike) to 21 (black on white).
+double ContrastRatio(const QColor& one, const QColor& other);
+
+// The colour of a coloured caption or link (navy, purple, blue): the
+// designed colour on a light palette; on a dark one a lighter shade of the
+// same hue, which reads on the dark window as the designed colour does on a
+// light one.
+QColor CaptionColour(const QColor& designed, const QPalette& palette);
+
+// Gives the label its caption colour, and again whenever its palette
+// changes, as when the user switches the theme while the program runs.
+void SetCaptionColour(QLabel& label, const QColor& designed);
 
 // Each window's own 16 x 16 icon (with the 32 x 32 program icon beside it for
 // the desktop's task switcher), and the program's 32 x 32 icon.
@@ -45,7 +73,8 @@ QIcon WindowIcon();
 QIcon ProgramIcon();
 
 // A top-level window of fixed client size at a fixed place on the screen,
-// with a title bar that has a close box only.
+// with a title bar that has a close box only. A place that would put the
+// window past the screen's edge gives way to one inside it (placement.h).
 void MakeFixedWindow(QWidget& window, const QString& caption, const QRect& placeAndClientSize);
 
 // A label that takes the size of its text, as the design's auto-sized labels do.

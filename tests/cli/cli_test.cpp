@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -446,6 +447,195 @@ TEST_F(Cli, ReportOfExample1) {
     // The very report of the results window, byte for byte.
     EXPECT_EQ(ReadFile(dir_ / "r.txt"), ReadFile(AMPSUPPLY_GOLDEN_REPORT));
 }
+
+// ---- Sweep ----
+
+// A point's outcome and texts are those of ampsupply-cli for that single
+// design, typed with the point's value.
+TEST_F(Cli, SweepPointsAreTheSingleDesigns) {
+    const Args amp = With(Amp1, {"--dumin", "12", "--cf", "10000"});
+    const CliResult r = Run(With(amp, {"sweep", "--over", "usource", "--from", "6", "--to", "120",
+                                       "--points", "5", "--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json sweep = json::parse(r.out);
+    EXPECT_EQ(sweep["over"], "usource");
+    ASSERT_EQ(sweep["points"].size(), 5u);
+    EXPECT_EQ(sweep["points"][0]["outcome"], "no_operating_point");
+    EXPECT_FALSE(sweep["points"][0].contains("texts"));
+    for (const json& point : sweep["points"]) {
+        std::ostringstream value;
+        value << point["value"].get<double>();
+        const json single = json::parse(Run(With(amp, {"--usource", value.str(), "--json"})).out);
+        EXPECT_EQ(point["outcome"], single["calculate"]["outcome"]) << value.str();
+        if (point["outcome"] == "solved") {
+            EXPECT_EQ(point["texts"], single["calculate"]["texts"]) << value.str();
+            EXPECT_EQ(point["record"]["Ptrans"], single["record"]["Ptrans"]) << value.str();
+        }
+    }
+}
+
+TEST_F(Cli, SweepTableAndCsv) {
+    const CliResult r =
+        Run(With(Amp1, {"--usource", "35", "sweep", "--over", "cf", "--from", "1000", "--to",
+                        "100000", "--points", "3", "--log", "--csv", "{dir}/sweep.csv"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasLine(r.out, "100000", "2 x 26.5 V   1.7 A     93  VA (W)")) << r.out;
+    const std::string csv = ReadFile(dir_ / "sweep.csv");
+    EXPECT_TRUE(csv.starts_with("cf_uF,outcome,PoutPulse_W,")) << csv;
+    EXPECT_NE(csv.find("\r\n10000,solved,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n100000,solved,"), std::string::npos) << csv;
+}
+
+struct SweepUsageCase {
+    const char* name;
+    Args args;
+    int status;
+    std::string errHas;
+};
+
+void PrintTo(const SweepUsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SweepUsage : public Cli, public ::testing::WithParamInterface<SweepUsageCase> {};
+
+TEST_P(SweepUsage, RefusedWithItsReason) {
+    const SweepUsageCase& c = GetParam();
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+}
+
+const Args SweepCf = {"sweep", "--over", "cf", "--from", "1000", "--to", "2000", "--points", "3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepUsage,
+    ::testing::Values(
+        SweepUsageCase{"OnePoint",
+                       With(Amp1, {"sweep", "--over", "cf", "--from", "1000", "--to", "2000",
+                                   "--points", "1"}),
+                       2, "2 to 10000 points"},
+        SweepUsageCase{
+            "UnknownValue",
+            With(Amp1, {"sweep", "--over", "zload", "--from", "1", "--to", "2", "--points", "3"}),
+            2, "--over"},
+        SweepUsageCase{"VoltageWithoutCapacitance",
+                       With(Amp1, {"sweep", "--over", "usource", "--from", "6", "--to", "20",
+                                   "--points", "3"}),
+                       2, "needs --cf"},
+        SweepUsageCase{"AmplifierIncomplete", With({"--pout", "100"}, SweepCf), 2, "Incomplete"},
+        SweepUsageCase{
+            "AmplifierRejected",
+            With({"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"}, SweepCf), 3,
+            "Edit2 (--pout)"},
+        SweepUsageCase{"CsvIntoMissingFolder", With(With(Amp1, SweepCf), {"--csv", "{dir}/no/x"}),
+                       1, "File not found."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Check ----
+
+TEST_F(Cli, CheckOfExample1) {
+    const CliResult r =
+        Run(With(Example1, {"check", "--csv", "{dir}/waves.csv", "--netlist", "{dir}/supply.cir"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The design's results, then the check's figures and its warnings.
+    EXPECT_TRUE(HasLine(r.out, "Pmax pulse, W", "2 x 182")) << r.out;
+    EXPECT_NE(r.out.find("Supply check (per arm; "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Ripple, peak to peak, V:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Warnings\n  ! "), std::string::npos) << r.out;
+
+    const std::string csv = ReadFile(dir_ / "waves.csv");
+    EXPECT_TRUE(
+        csv.starts_with("t_s,rail_plus_V,rail_minus_V,secondary_A,diode_A,capacitor_A,load_A\r\n"));
+    EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 100);
+    const std::string netlist = ReadFile(dir_ / "supply.cir");
+    EXPECT_NE(netlist.find(".meas tran"), std::string::npos);
+    EXPECT_NE(netlist.find("\n.end"), std::string::npos);
+}
+
+// The JSON object's keys are fixed for scripts and other tools.
+TEST_F(Cli, CheckJsonKeys) {
+    const CliResult r = Run(With(Example1, {"check", "--json", "--load=sine"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
+    const auto keys = [](const nlohmann::ordered_json& object) {
+        std::vector<std::string> names;
+        for (const auto& [key, value] : object.items())
+            names.push_back(key);
+        return names;
+    };
+    EXPECT_EQ(keys(j), (std::vector<std::string>{"parameters", "figures", "warnings"}));
+    EXPECT_EQ(keys(j["parameters"]),
+              (std::vector<std::string>{"mains_voltage", "mains_frequency", "mains_tolerance",
+                                        "regulation", "winding_resistance", "leakage", "diode_vf",
+                                        "diode_r", "esr", "cap_tolerance", "load",
+                                        "load_resistance", "signal_frequency", "burst_period"}));
+    EXPECT_EQ(j["parameters"]["load"], "sine");
+    EXPECT_EQ(j["parameters"]["mains_voltage"], 230.0);
+    EXPECT_EQ(keys(j["figures"]), (std::vector<std::string>{"rail_mean_V",
+                                                            "rail_min_V",
+                                                            "rail_max_V",
+                                                            "ripple_pp_V",
+                                                            "secondary_rms_A",
+                                                            "transformer_VA",
+                                                            "transformer_thermal_VA",
+                                                            "form_factor",
+                                                            "capacitor_rms_A",
+                                                            "diode_mean_A",
+                                                            "diode_rms_A",
+                                                            "diode_peak_A",
+                                                            "primary_rms_A",
+                                                            "fuse_A",
+                                                            "surge_peak_A",
+                                                            "surge_i2t_A2s",
+                                                            "cap_voltage_high_mains_V",
+                                                            "pout_sine_W",
+                                                            "pout_music_peak_W",
+                                                            "clipping_share"}));
+    ASSERT_FALSE(j["warnings"].empty());
+    for (const auto& warning : j["warnings"])
+        EXPECT_EQ(keys(warning), (std::vector<std::string>{"code", "en", "ru", "value", "limit"}));
+}
+
+struct CheckRefusal {
+    const char* name;
+    Args args;
+    int status;
+    std::string errHas;
+};
+
+void PrintTo(const CheckRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckRefused : public Cli, public ::testing::WithParamInterface<CheckRefusal> {};
+
+TEST_P(CheckRefused, WithItsReason) {
+    const CheckRefusal& c = GetParam();
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckRefused,
+    ::testing::Values(
+        CheckRefusal{"MainsOutOfRange", With(Example1, {"check", "--mains-voltage", "300"}), 2,
+                     "--mains-voltage: Mains voltage, V / Напряжение сети, В: 300"},
+        CheckRefusal{"EmptyParameter", With(Example1, {"check", "--esr="}), 2, "--esr: "},
+        CheckRefusal{"CommaUnderPoint", With(Example1, {"check", "--diode-vf", "0,7"}), 2,
+                     "--diode-vf: "},
+        CheckRefusal{"UnknownLoad", With(Example1, {"check", "--load", "pink"}), 2, "--load: "},
+        CheckRefusal{"NoCapacitance", With(Amp1, {"check"}), 2, "give --cf"},
+        CheckRefusal{"NoOperatingPoint",
+                     {"check", "--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1",
+                      "--i0", "100", "--usource", "10", "--cf", "10000"},
+                     4,
+                     "No operating point"},
+        CheckRefusal{"NetlistIntoMissingFolder",
+                     With(Example1, {"check", "--load", "resistive", "--netlist", "{dir}/no/n"}), 1,
+                     "File not found."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- JSON ----
 

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -100,11 +101,18 @@ TEST(ReportIoError, CodesAndTextsOfTheSystemErrors) {
 
 // With no file descriptor left, the save ends with "Too many open files".
 TEST_F(ReportFile, NoFileDescriptorLeftIsTooManyOpenFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks need to open files too, and fail then.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     const std::string answer = test::RunUnprivileged([&] {
         Utf8ToCp1251("x"); // the converter's tables loaded while files can still be opened
-        const rlimit none{0, 0};
-        if (setrlimit(RLIMIT_NOFILE, &none) != 0)
+        // Every descriptor below a small limit taken, so the next open fails.
+        const rlimit few{64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0)
             return std::string("(no limit)");
+        while (open("/dev/null", O_RDONLY) >= 0) {
+        }
         return std::to_string(Save(Path()).first) + " " + Save(Path()).second;
     });
     EXPECT_EQ(answer, "4 Too many open files");

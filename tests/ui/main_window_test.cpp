@@ -11,11 +11,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
+
+#include <functional>
 
 using namespace ampsupply;
 
@@ -23,6 +29,43 @@ namespace {
 
 QColor Background(const QLineEdit* field) {
     return field->palette().color(QPalette::Base);
+}
+
+// Inspects each message box once it is on the screen, from within the box's
+// own loop, then presses its OK button with the mouse.
+class MessageBoxWatcher : public QObject {
+public:
+    explicit MessageBoxWatcher(std::function<void(QMessageBox&)> inspect)
+        : inspect_(std::move(inspect)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(
+                this, [this, box] { Inspect(*box); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Inspect(QMessageBox& box) {
+        inspect_(box);
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        if (box.isVisible()) // never leave the test waiting on the box
+            box.reject();
+    }
+
+    std::function<void(QMessageBox&)> inspect_;
+};
+
+// The pixels of a widget as its window last painted them onto the screen.
+QImage PaintedPixels(QWidget& widget) {
+    QWidget* window = widget.window();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area(widget.mapTo(window, QPoint(0, 0)) * ratio, widget.size() * ratio);
+    return shot.copy(area);
 }
 
 } // namespace
@@ -194,6 +237,53 @@ private slots:
         program.Retype(pout, "100");
         QTest::mouseClick(apply, Qt::LeftButton);
         QVERIFY(program.MainButton("Button2")->isEnabled());
+    }
+
+    // The real box, over the open results window, as a user meets it: its
+    // message has been painted while it waits for OK, and OK gives the
+    // windows back as they were.
+    void errorBoxIsPaintedWhileItWaits() {
+        program.TypeAndApply(Example1());
+        program.TypeAndCalculate(Example1());
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form2()));
+        program.Form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form1()));
+        QLineEdit* zload = program.Field("Edit1");
+        QGuiApplication::clipboard()->setText("4x");
+        zload->setFocus();
+        zload->selectAll();
+        QTest::keyClick(zload, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(zload->text(), "4x");
+
+        RealErrorBoxes real;
+        int boxes = 0;
+        MessageBoxWatcher watcher([&boxes](QMessageBox& box) {
+            ++boxes;
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QCOMPARE(box.icon(), QMessageBox::Critical);
+            auto* message = box.findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(message);
+            QCOMPARE(message->text(), "'4x' is not a valid floating point value.");
+            // Written: a few pixels in the text's colour, the rest background.
+            const QImage painted = PaintedPixels(*message);
+            const QColor ink = message->palette().color(QPalette::WindowText);
+            qsizetype inked = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    inked += qAbs(QColor(painted.pixel(x, y)).lightness() - ink.lightness()) < 64;
+            const qsizetype all = qsizetype(painted.width()) * painted.height();
+            QVERIFY2(
+                inked > 50 && inked < all / 2,
+                qPrintable(QString("%1 of %2 pixels in the text's colour").arg(inked).arg(all)));
+        });
+        QPushButton* apply = program.MainButton("Button1");
+        QTest::mouseClick(apply, Qt::LeftButton);
+
+        QCOMPARE(boxes, 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form1()));
+        QCOMPARE(program.Focused(), apply);
+        QVERIFY(program.Form2().isVisible());
     }
 
     void errorOutsideAReactionGuardReachesTheErrorBox() {
@@ -427,11 +517,37 @@ private slots:
         QPushButton* calculate = program.MainButton("Button2");
         QTest::mouseClick(calculate, Qt::LeftButton);
         QVERIFY(!program.Form2().isVisible());
+        QVERIFY(!program.MainLabel("LabelNoPoint")->isVisible());
         QCOMPARE(program.Focused(), calculate);
         QVERIFY(!program.MainLabel("Label47")->isVisible());
     }
 
-    void noOperatingPointLeavesTheResultsWindowHidden() {
+    // The note below the supply group, and what takes it away again.
+    void noOperatingPointShowsANoteUntilTheNextChange_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("solved");
+        QTest::newRow("digit typed into Edit9") << "Edit9" << int(Qt::Key_5) << "5" << false;
+        QTest::newRow("digit typed into Edit7") << "Edit7" << int(Qt::Key_5) << "5" << false;
+        QTest::newRow("digit typed into Edit2") << "Edit2" << int(Qt::Key_5) << "5" << false;
+        QTest::newRow("row chosen in ComboBox2") << "ComboBox2" << int(Qt::Key_Down) << "" << false;
+        QTest::newRow("typing into ComboBox1's text")
+            << "ComboBox1" << int(Qt::Key_X) << "x" << false;
+        QTest::newRow("Apply pressed") << "Button1" << int(Qt::Key_Space) << " " << false;
+        QTest::newRow("Calculate pressed with a workable voltage")
+            << "Button2" << int(Qt::Key_Space) << " " << true;
+    }
+    void noOperatingPointShowsANoteUntilTheNextChange() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(bool, solved);
+        TForm1& form1 = program.Form1();
+        QMap<const QWidget*, QRect> places;
+        for (const QWidget* widget : form1.findChildren<QWidget*>())
+            places[widget] = widget->geometry();
+
         // A source voltage below dUmin: no pulse operating point.
         Design design = Example1();
         design.dUmin = "12";
@@ -441,6 +557,66 @@ private slots:
         QVERIFY(!program.Form2().isVisible());
         QVERIFY(!program.MainLabel("Label47")->isVisible());
         QCOMPARE(program.Focused(), program.MainButton("Button2"));
+
+        const QLabel* note = program.MainLabel("LabelNoPoint");
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains("No operating point"));
+        QVERIFY(note->text().contains(QString::fromUtf8("Рабочей точки")));
+        // Whole, inside the window, over no other control; nothing has moved.
+        QVERIFY(form1.rect().contains(note->geometry()));
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        for (const QWidget* widget : form1.findChildren<QWidget*>()) {
+            if (widget->parentWidget() != &form1 || widget == note || widget->isHidden())
+                continue;
+            QVERIFY2(!widget->geometry().intersects(note->geometry()),
+                     qPrintable(widget->objectName()));
+        }
+        for (auto place = places.cbegin(); place != places.cend(); ++place)
+            if (place.key() != note)
+                QCOMPARE(place.key()->geometry(), place.value());
+
+        if (solved)
+            program.Field("Edit9")->setText("35");
+        QWidget* target = form1.findChild<QWidget*>(control);
+        if (auto* list = qobject_cast<QComboBox*>(target); list && !typed.isEmpty())
+            target = list->lineEdit();
+        target->setFocus();
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), typed, Qt::NoModifier);
+        QVERIFY(!note->isVisible());
+        QCOMPARE(form1.size(), QSize(678, 540));
+        QCOMPARE(program.Form2().isVisible(), solved);
+    }
+
+    // Every row reads whole in its list's text part, in the font actually
+    // used (a fallback where the designed one is missing: CTest runs these
+    // tests with and without the free clones of Arial and Courier), and the
+    // lists keep their designed places.
+    void listRowsFitTheirTextPart_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("purpose") << "ComboBox1" << QRect(16, 208, 185, 21);
+        QTest::newRow("signal kind") << "ComboBox2" << QRect(216, 208, 233, 21);
+    }
+    void listRowsFitTheirTextPart() {
+        QFETCH(QString, list);
+        QFETCH(QRect, geometry);
+        QComboBox* rows = program.List(list.toLatin1());
+        QCOMPARE(rows->geometry(), geometry);
+        // The text part draws inside its margins and two pixels more on each
+        // side, and needs one pixel for the cursor after the text.
+        const QLineEdit* text = rows->lineEdit();
+        const QMargins margins = text->textMargins();
+        const int room = text->width() - margins.left() - margins.right() - 2 * 2 - 1;
+        const QFontMetrics metrics(text->font());
+        for (int row = 0; row < rows->count(); ++row) {
+            const QString shown = rows->itemText(row);
+            QVERIFY2(metrics.horizontalAdvance(shown) <= room,
+                     qPrintable(QString("\"%1\" is %2 pixels wide in %3, the room %4")
+                                    .arg(shown)
+                                    .arg(metrics.horizontalAdvance(shown))
+                                    .arg(QFontInfo(text->font()).family())
+                                    .arg(room)));
+        }
     }
 
     void typingOverAListLeavesNoRowSelected() {

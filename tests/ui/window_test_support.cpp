@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,19 @@ Dialogs Unanswered() {
 }
 
 } // namespace
+void CaptureErrorBoxes() {
+    SetErrorBoxPresenter([](const QString& caption, const QString& text) {
+        ShownErrorBoxes().append({caption, text});
+    });
+}
+
+RealErrorBoxes::RealErrorBoxes() {
+    SetErrorBoxPresenter(nullptr);
+}
+
+RealErrorBoxes::~RealErrorBoxes() {
+    CaptureErrorBoxes();
+}
 
 ProgramWindows::ProgramWindows() {
     Form1.show();
@@ -100,6 +114,8 @@ void ProgramFixture::Start() {
                        folder_->filePath("settings"));
     UnansweredDialogs().clear();
     SetDialogs(Unanswered());
+    previousCache_ = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(CacheFolder()));
     windows_ = std::make_unique<ProgramWindows>();
     QVERIFY(QTest::qWaitForWindowActive(&windows_->Form1));
 }
@@ -107,6 +123,10 @@ void ProgramFixture::Start() {
 void ProgramFixture::Finish() {
     SetDialogs(Unanswered());
     windows_.reset();
+    if (previousCache_.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", previousCache_);
     QDir::setCurrent(previousFolder_);
     folder_.reset();
     QStringList unexpected;
@@ -190,9 +210,7 @@ void ProgramFixture::Retype(QLineEdit* field, const QString& digits) {
 
 int RunWindowTest(int argc, char** argv, QObject& test) {
     TApplication application(argc, argv);
-    SetErrorBoxPresenter([](const QString& caption, const QString& text) {
-        ShownErrorBoxes().append({caption, text});
-    });
+    CaptureErrorBoxes();
     return QTest::qExec(&test, argc, argv);
 }
 

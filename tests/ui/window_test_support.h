@@ -33,6 +33,16 @@ QList<ErrorBox>& ShownErrorBoxes();
 // them; each was answered "cancel". A test that expects a dialog replaces its
 // member of Dialogs (SetDialogs) after Start; any left here fails it.
 QStringList& UnansweredDialogs();
+// Error boxes are captured into ShownErrorBoxes() instead of being shown;
+// the window tests run so. A test that needs the real, modal box shows it
+// within the life of a RealErrorBoxes object.
+void CaptureErrorBoxes();
+struct RealErrorBoxes {
+    RealErrorBoxes();
+    ~RealErrorBoxes();
+    RealErrorBoxes(const RealErrorBoxes&) = delete;
+    RealErrorBoxes& operator=(const RealErrorBoxes&) = delete;
+};
 
 // The three windows as main() creates them.
 struct ProgramWindows {
@@ -54,9 +64,10 @@ struct Design {
 Design Example1();
 Design Example2();
 
-// Start and end of every window test: a temporary working folder that also
-// holds the user's settings, the windows created and the main window active;
-// at the end, a check that no error box or dialog was left unexpected.
+// Start and end of every window test: a temporary working folder, with the
+// user's cache folder ($XDG_CACHE_HOME) and settings in it, the windows
+// created and the main window active; at the end, a check that no error box
+// or dialog was left unexpected.
 class ProgramFixture {
 public:
     void Start();
@@ -66,6 +77,7 @@ public:
     TForm2& Form2() { return windows_->Form2; }
     TForm3& Form3() { return windows_->Form3; }
     QString Folder() const { return folder_->path(); }
+    QString CacheFolder() const { return folder_->filePath("cache"); }
 
     QLineEdit* Field(const char* name);
     QPushButton* MainButton(const char* name);
@@ -89,6 +101,7 @@ public:
 
 private:
     QString previousFolder_;
+    QByteArray previousCache_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<ProgramWindows> windows_;
 };

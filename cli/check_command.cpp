@@ -1,0 +1,220 @@
+#include "check_command.h"
+
+#include "calc/errors.h"
+#include "calc/number_text.h"
+#include "json_output.h"
+#include "plain_output.h"
+#include "report/file_errors.h"
+#include "report/safe_file.h"
+#include "run.h"
+#include "sim/check.h"
+#include "sim/check_parameters.h"
+#include "sim/figure_rows.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace ampsupply::cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+static_assert(std::tuple_size_v<decltype(CheckOptions::given)> == 13,
+              "one text per row of the check's parameter table");
+
+// Shortest fixed-notation text that reads back as the same double, with ".".
+std::string Number(double value) {
+    char buffer[400];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    return std::string(buffer, end);
+}
+
+// The parameters as given; the text of the first one that is refused.
+std::optional<std::string> ReadParameters(const CheckOptions& check, char separator,
+                                          CheckParameters& params) {
+    const auto rows = CheckParameterRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!check.given[i])
+            continue;
+        const ParsedValue parsed =
+            ParseCheckParameter(rows[i].parameter, *check.given[i], separator);
+        if (!parsed.value)
+            return std::string(rows[i].option) + ": " + parsed.error;
+        if (rows[i].value)
+            params.*rows[i].value = *parsed.value;
+        else
+            params.*rows[i].optional_value = *parsed.value;
+    }
+    if (check.load) {
+        const ParsedLoadKind load = ParseLoadKind(*check.load);
+        if (!load.kind)
+            return "--load: " + load.error;
+        params.load = *load.kind;
+    }
+    return std::nullopt;
+}
+
+ordered_json ParametersJson(const CheckParameters& params) {
+    ordered_json j;
+    for (const CheckParameterRow& row : CheckParameterRows()) {
+        if (row.value) {
+            j[std::string(row.json_key)] = params.*row.value;
+        } else if (const std::optional<double>& value = params.*row.optional_value) {
+            j[std::string(row.json_key)] = *value;
+        } else {
+            j[std::string(row.json_key)] = nullptr; // not used: another parameter decides
+        }
+        // The load kind stands where its table puts it: before its resistance.
+        if (row.parameter == CheckParameter::CapTolerance)
+            j["load"] = std::string(RowOf(params.load).name);
+    }
+    return j;
+}
+
+ordered_json CheckJson(const CheckOutcome& check) {
+    ordered_json figures;
+    ForEachFigure(check.figures, [&](const char* key, double value) { figures[key] = value; });
+    ordered_json warnings = ordered_json::array();
+    for (const CheckWarning& w : check.warnings)
+        warnings.push_back(
+            {{"code", w.code}, {"en", w.en}, {"ru", w.ru}, {"value", w.value}, {"limit", w.limit}});
+    return {{"parameters", ParametersJson(check.parameters)},
+            {"figures", std::move(figures)},
+            {"warnings", std::move(warnings)}};
+}
+
+// Characters, not bytes, of a UTF-8 text, for lining up columns.
+std::size_t Width(const std::string& text) {
+    std::size_t width = 0;
+    for (const char c : text)
+        width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return width;
+}
+
+// Four significant digits, as a reader compares them with the stages'.
+std::string Shown(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return FloatToStr(value);
+    const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 3);
+    return FloatToStr(std::round(value / scale) * scale);
+}
+
+void PrintCheck(const CheckOutcome& check, std::ostream& out) {
+    out << "Supply check (per arm; " << RowOf(check.parameters.load).caption_en << ")\n";
+    for (const FigureRow& row : FigureRows()) {
+        std::string caption = "  " + std::string(row.caption_en) +
+                              (row.unit.empty() ? "" : ", " + std::string(row.unit)) + ":";
+        caption.append(Width(caption) < 52 ? 52 - Width(caption) : 1, ' ');
+        out << caption << Shown(check.figures.*row.value) << '\n';
+    }
+    if (check.warnings.empty())
+        return;
+    out << "Warnings\n";
+    for (const CheckWarning& w : check.warnings)
+        out << "  ! " << w.en << " / " << w.ru << '\n';
+}
+
+std::string WaveformsCsv(const Waveforms& w) {
+    std::string csv = "t_s,rail_plus_V,rail_minus_V,secondary_A,diode_A,capacitor_A,load_A\r\n";
+    for (std::size_t i = 0; i < w.t_s.size(); ++i)
+        csv += Number(w.t_s[i]) + "," + Number(w.rail_plus_V[i]) + "," + Number(w.rail_minus_V[i]) +
+               "," + Number(w.secondary_A[i]) + "," + Number(w.diode_A[i]) + "," +
+               Number(w.capacitor_A[i]) + "," + Number(w.load_A[i]) + "\r\n";
+    return csv;
+}
+
+// Writes a file with the safe save; false (and the message on err) on failure.
+bool Save(const std::string& path, const std::string& bytes, std::ostream& err) {
+    try {
+        ReplaceFile(path, bytes);
+        return true;
+    } catch (const SafeFileError& e) {
+        err << path << ": " << ErrorBoxText(ReportIoError(e.error()).what()) << '\n';
+        return false;
+    }
+}
+
+} // namespace
+
+CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
+    CLI::App* check = app.add_subcommand(
+        "check", "The supply check: a time-domain simulation of the solved supply");
+    // The design's options may stand before or after the word "check".
+    check->fallthrough();
+    const auto rows = CheckParameterRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CheckParameterRow& row = rows[i];
+        std::string help(row.caption_en);
+        help += " (";
+        help += row.ends_only
+                    ? ParameterNumberText(row.min, '.') + " or " + ParameterNumberText(row.max, '.')
+                    : ParameterNumberText(row.min, '.') + ".." + ParameterNumberText(row.max, '.');
+        help += row.value ? ")" : "; default derived from the design)";
+        check->add_option(std::string(row.option), c.given[i], help)
+            ->type_name(row.unit.empty() ? "X" : std::string(row.unit));
+        if (row.parameter == CheckParameter::CapTolerance) {
+            std::string kinds;
+            for (const LoadKindRow& kind : LoadKindRows())
+                kinds += (kinds.empty() ? "" : "|") + std::string(kind.name);
+            check->add_option("--load", c.load, "The load on each rail (default music)")
+                ->type_name(kinds);
+        }
+    }
+    check->add_option("--csv", c.csvPath, "Write the waveforms as CSV (\".\" decimals) to FILE")
+        ->type_name("FILE");
+    check->add_option("--netlist", c.netlistPath, "Write the ngspice netlist to FILE")
+        ->type_name("FILE");
+    return check;
+}
+
+int RunCheckCommand(const CliOptions& options, const CheckOptions& c, std::ostream& out,
+                    std::ostream& err) {
+    CheckParameters params;
+    if (const auto problem = ReadParameters(c, options.decimalSeparator, params)) {
+        err << *problem << '\n';
+        return UsageExit;
+    }
+    if (!options.given[IndexOf(Field::CfReal)]) {
+        err << "check: the check needs a calculated supply: give --cf (and --usource)\n";
+        return UsageExit;
+    }
+
+    const Run run = RunDesign(options);
+    const bool solved = run.calculate && run.calculate->outcome &&
+                        run.calculate->outcome->status == StageStatus::Solved;
+    if (!solved) {
+        if (options.json)
+            PrintJson(run, out);
+        else
+            PrintPlain(run, options, out, err);
+        return ExitCode(run);
+    }
+
+    const CheckOutcome check = RunCheck(run.design, params);
+    if (check.status != CheckStatus::Completed) {
+        err << check.error << '\n';
+        return 1;
+    }
+    if (options.json) {
+        out << CheckJson(check).dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+    } else {
+        PrintPlain(run, options, out, err);
+        PrintCheck(check, out);
+    }
+    bool saved = true;
+    if (c.csvPath)
+        saved = Save(*c.csvPath, WaveformsCsv(check.waveforms), err) && saved;
+    if (c.netlistPath)
+        saved = Save(*c.netlistPath, CheckNetlist(check), err) && saved;
+    if (!run.reportError.empty())
+        saved = false;
+    return saved ? 0 : 1;
+}
+
+} // namespace ampsupply::cli

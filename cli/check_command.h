@@ -1,0 +1,39 @@
+#pragma once
+
+#include "options.h"
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace ampsupply::cli {
+
+// ampsupply-cli check: the design's options plus the check's parameters;
+// Apply, Calculate and the supply check; the figures and warnings as text or
+// one JSON object (--json); --csv FILE the waveforms, --netlist FILE the
+// ngspice netlist.
+struct CheckOptions {
+    // Each numeric parameter's text as given, in the order of its table.
+    std::array<std::optional<std::string>, 13> given;
+    std::optional<std::string> load;
+    std::optional<std::string> csvPath;
+    std::optional<std::string> netlistPath;
+};
+
+// Declares the subcommand on app; the design's options stay those of app.
+CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& check);
+
+// Runs the stages and, once they solved the supply, the check; the exit
+// status. Until the supply is solved it is the plain run (its messages and
+// exit status); a parameter out of range is a usage error (2); a check that
+// cannot finish, or a file that cannot be written, 1; otherwise 0, whatever
+// the check warns.
+int RunCheckCommand(const CliOptions& options, const CheckOptions& check, std::ostream& out,
+                    std::ostream& err);
+
+} // namespace ampsupply::cli

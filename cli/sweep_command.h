@@ -1,0 +1,36 @@
+#pragma once
+
+#include "options.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace ampsupply::cli {
+
+// ampsupply-cli sweep --over cf|usource --from A --to B --points N [--log]
+// [--csv FILE] with the design's options: the design's outcome at every
+// point, as a table, one JSON object (--json) or a CSV file.
+struct SweepOptions {
+    std::string over;
+    double from = 0;
+    double to = 0;
+    int points = 0;
+    bool logarithmic = false;
+    std::optional<std::string> csvPath;
+};
+
+// Declares the subcommand on app; the design's options stay those of app.
+CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& sweep);
+
+// Runs the sweep and prints it; the exit status. Until Apply accepts the
+// amplifier it is the plain run (its messages and exit status); after that
+// 0, or 1 when the CSV file could not be written.
+int RunSweepCommand(const CliOptions& options, const SweepOptions& sweep, std::ostream& out,
+                    std::ostream& err);
+
+} // namespace ampsupply::cli

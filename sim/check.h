@@ -1,0 +1,93 @@
+#pragma once
+
+#include "check_parameters.h"
+#include "circuit.h"
+#include "measurements.h"
+#include "warnings.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ampsupply {
+
+struct TSupplyDesign;
+
+// The figures of a check in SI units (the + arm; the - arm mirrors it); their
+// keys, captions and units are in the one table of figure_rows.h. The
+// steady figures come from the chosen load at nominal mains; see RunCheck.
+struct CheckFigures {
+    double rail_mean_V = 0;
+    double rail_min_V = 0;
+    double rail_max_V = 0;
+    double ripple_pp_V = 0;
+    double secondary_rms_A = 0;
+    double transformer_VA = 0;
+    double transformer_thermal_VA = 0;
+    double form_factor = 0;
+    double capacitor_rms_A = 0;
+    double diode_mean_A = 0;
+    double diode_rms_A = 0;
+    double diode_peak_A = 0;
+    double primary_rms_A = 0;
+    double fuse_A = 0;
+    double surge_peak_A = 0;
+    double surge_i2t_A2s = 0;
+    double cap_voltage_high_mains_V = 0;
+    double pout_sine_W = 0;
+    double pout_music_peak_W = 0;
+    double clipping_share = 0;
+};
+
+// Lets a caller (a worker thread's owner) follow a check and stop it.
+struct CheckControl {
+    std::function<void(double fraction)> progress; // 0..1, called from the running thread
+    std::atomic<bool> cancel{false};               // set from any thread
+};
+
+enum class CheckStatus {
+    Completed,
+    Cancelled, // stopped through CheckControl: no figures
+    Failed,    // bad parameters, an unsolved design, or a run that could not finish
+};
+
+struct CheckOutcome {
+    CheckStatus status = CheckStatus::Failed;
+    std::string error;          // when Failed: English / Russian, naming the cause
+    CheckParameters parameters; // every default filled in
+    CheckFigures figures;
+    std::vector<CheckWarning> warnings;
+    Waveforms waveforms; // the measured window of the chosen load
+
+    // How the figures were obtained, for the curious, the netlist and the tests.
+    Circuit circuit;            // the chosen load's circuit at nominal mains
+    WindowFigures steady;       // its measured window, both arms
+    double settle_s = 0;        // when the measured window starts
+    double step_s = 0;          // integrator grid step
+    double surge_phase_deg = 0; // mains phase of the worst switch-on
+};
+
+// The supply check of a solved design:
+//   - the chosen load at nominal mains until steady, measured over a window
+//     (rails, currents, transformer VA, fuse, clipping share, waveforms);
+//   - the sine at PoutSine and the music bursts at Pout, each until steady,
+//     for the output power reached (pout_sine_W: mean output power per channel;
+//     pout_music_peak_W: the lowest output crest held through the bursts, as
+//     crest^2 / Zload, comparable to PoutPulse);
+//   - switch-on at high mains (1 + tolerance) with empty capacitors and no
+//     load, phase swept, for the diode surge;
+//   - the no-load capacitor voltage at high mains: the larger of the crest
+//     less one threshold, E (1 + tol) - Vf, and what the switch-on reaches.
+CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params,
+                      const CheckControl* control = nullptr);
+
+// The ngspice netlist of a completed check's chosen load: the same circuit
+// from the same start, measured over the same window (netlist.h).
+std::string CheckNetlist(const CheckOutcome& outcome);
+
+// The fuse for a primary current: the smallest slow-blow (T) rating of the
+// IEC 60127 series that is at least 1.5 times the thermal RMS current.
+double SuggestedFuse_A(double primary_rms_A);
+
+} // namespace ampsupply

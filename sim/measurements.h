@@ -1,0 +1,93 @@
+#pragma once
+
+#include "circuit.h"
+#include "integrator.h"
+
+#include <vector>
+
+namespace ampsupply {
+
+// Figures of one arm over a measurement window. The + arm reads half-winding
+// A and D1 (a -> +); the - arm, its mirror, half-winding B and D4 (- -> b).
+struct ArmFigures {
+    double rail_mean_V = 0;
+    double rail_min_V = 0;
+    double rail_max_V = 0;
+    double ripple_pp_V = 0;
+    double load_mean_A = 0; // Idc of the arm
+    double secondary_rms_A = 0;
+    double secondary_peak_period_rms_A = 0; // the highest RMS over one mains period
+    double capacitor_rms_A = 0;
+    double diode_mean_A = 0;
+    double diode_rms_A = 0;
+    double diode_peak_A = 0;
+};
+
+// Everything measured over one window of whole mains periods. Integrals use
+// the trapezoid rule over the integrator's samples (every grid step and every
+// switching event, so no kink falls inside an interval).
+struct WindowFigures {
+    double start_s = 0;
+    double end_s = 0;
+    ArmFigures plus;
+    ArmFigures minus;
+    double primary_rms_A = 0; // (U2 / mains voltage) * RMS(i_A - i_B)
+    double primary_peak_period_rms_A = 0;
+    double clipping_share = 0;     // time share with an amplifier output clipped
+    double output_power_W = 0;     // mean output power per channel (both half-waves)
+    double held_peak_output_V = 0; // lowest output crest of any full drive half-wave (0: none)
+    double source_energy_J = 0;
+    double loss_energy_J = 0;
+    double load_energy_J = 0;
+    double stored_energy_change_J = 0;
+};
+
+// Curves for plotting: the window's samples, thinned to at most a few thousand.
+struct Waveforms {
+    std::vector<double> t_s;
+    std::vector<double> rail_plus_V;
+    std::vector<double> rail_minus_V; // as a negative voltage, as a scope shows it
+    std::vector<double> secondary_A;  // half-winding A
+    std::vector<double> diode_A;      // D1
+    std::vector<double> capacitor_A;  // C1
+    std::vector<double> load_A;       // the + rail's load
+};
+
+// Collects one window. Feed it every sample from the window's start to its
+// end, the start sample first.
+class WindowMeter {
+public:
+    // expected_samples: about how many samples the window will have, to thin
+    // the waveforms to about max_points.
+    WindowMeter(const Circuit& circuit, double start_s, double end_s, long expected_samples,
+                int max_points = 3000);
+    void Add(const Sample& s);
+    WindowFigures Figures() const;
+    const Waveforms& waves() const { return waves_; }
+
+private:
+    struct Sums {
+        double rail = 0, load = 0, sec2 = 0, cap2 = 0, diode = 0, diode2 = 0;
+        double railMin = 0, railMax = 0, diodePeak = 0;
+        double periodSec2 = 0, periodSec2Max = 0;
+        double peakHalf = 0; // highest output in the running drive half-wave
+        int lastHalf = 0;
+    };
+    void ClosePeriod();
+
+    Circuit circuit_;
+    double start_, end_, period_;
+    double nextPeriodEnd_;
+    double periodStart_;
+    bool first_ = true;
+    Sample prev_;
+    Sums plus_, minus_;
+    double primary2_ = 0, periodPrimary2_ = 0, periodPrimary2Max_ = 0;
+    double clipped_ = 0, output2_ = 0;
+    double heldPeak_ = -1;
+    double source_ = 0, loss_ = 0, loadEnergy_ = 0, stored0_ = 0, stored1_ = 0;
+    long stride_ = 1, count_ = 0;
+    Waveforms waves_;
+};
+
+} // namespace ampsupply

@@ -1,0 +1,86 @@
+#include "sweep.h"
+
+#include "calc/errors.h"
+#include "calc/number_text.h"
+
+#include <cmath>
+
+namespace ampsupply {
+
+std::optional<std::string> SweepRequestError(const SweepRequest& r) {
+    if (r.over != Field::UsourceReal && r.over != Field::CfReal)
+        return "a sweep runs over the source voltage or the capacitance";
+    if (!std::isfinite(r.from) || !std::isfinite(r.to) || !(r.from < r.to))
+        return "the sweep needs a first value below the last";
+    if (r.points < 2 || r.points > 10000)
+        return "a sweep has 2 to 10000 points";
+    if (r.logarithmic && r.from <= 0)
+        return "a logarithmic sweep needs values above zero";
+    return std::nullopt;
+}
+
+std::vector<double> SweepValues(double from, double to, int points, bool logarithmic) {
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        const double share = points == 1 ? 0.0 : static_cast<double>(i) / (points - 1);
+        values.push_back(logarithmic ? from * std::pow(to / from, share)
+                                     : from + (to - from) * share);
+    }
+    // The ends exactly as asked, whatever the rounding on the way.
+    values.front() = from;
+    values.back() = to;
+    return values;
+}
+
+SweepOutcome RunSweep(const SweepRequest& request, const SweepProgress& progress) {
+    SweepOutcome outcome;
+    TSupplyDesign applied{};
+    try {
+        outcome.apply = Apply(request.amplifier, applied);
+    } catch (const EConvertError& e) {
+        outcome.applyError = ErrorBoxText(e.what());
+        return outcome;
+    } catch (const EMathError& e) {
+        outcome.applyError = ErrorBoxText(e.what());
+        return outcome;
+    }
+    if (outcome.apply.status != StageStatus::Accepted)
+        return outcome;
+
+    const std::vector<double> values =
+        SweepValues(request.from, request.to, request.points, request.logarithmic);
+    const std::string usource =
+        request.usourceText.empty() ? outcome.apply.Edit9 : request.usourceText;
+    outcome.points.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SweepPoint point;
+        // The point is the design a user gets by typing this text.
+        point.text = FloatToStr(values[i]);
+        point.design = applied;
+        const bool overVoltage = request.over == Field::UsourceReal;
+        try {
+            const CalculateOutcome calculated =
+                Calculate(overVoltage ? point.text : usource,
+                          overVoltage ? request.cfText : point.text, point.design);
+            point.status = calculated.status;
+            point.texts = calculated.texts;
+        } catch (const EConvertError& e) {
+            point.error = ErrorBoxText(e.what());
+        } catch (const EMathError& e) {
+            point.error = ErrorBoxText(e.what());
+        }
+        // The value as Calculate reads it from the text (cannot fail: the
+        // text is a number text of a finite value).
+        point.value = StoreDouble(StrToFloat(point.text));
+        outcome.points.push_back(std::move(point));
+        if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(values.size()))) {
+            outcome.points.clear();
+            outcome.cancelled = true;
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+} // namespace ampsupply

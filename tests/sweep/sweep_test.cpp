@@ -1,0 +1,115 @@
+// Sweeps run the same stages as a single design, point by point.
+
+#include "calc/number_text.h"
+#include "sweep/sweep.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace ampsupply;
+
+namespace {
+
+SweepRequest Example1Over(Field over, double from, double to, int points, bool log) {
+    const test::ExampleDesign example = test::Example1();
+    SweepRequest request;
+    request.amplifier = example.amplifier;
+    request.usourceText = example.usource;
+    request.cfText = example.cf;
+    request.over = over;
+    request.from = from;
+    request.to = to;
+    request.points = points;
+    request.logarithmic = log;
+    return request;
+}
+
+TEST(SweepValues, EvenlyOrLogarithmicallySpacedWithExactEnds) {
+    EXPECT_EQ(SweepValues(6, 120, 4, false), (std::vector<double>{6, 44, 82, 120}));
+    const std::vector<double> log = SweepValues(1000, 100000, 3, true);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], 1000);
+    EXPECT_NEAR(log[1], 10000, 1e-9);
+    EXPECT_EQ(log[2], 100000);
+}
+
+// Each point is the single design typed with that point's text.
+TEST(Sweep, PointsAreTheStagesOfTheSingleDesign) {
+    const SweepRequest request = Example1Over(Field::CfReal, 1000, 100000, 7, true);
+    const SweepOutcome sweep = RunSweep(request);
+    ASSERT_EQ(sweep.points.size(), 7u);
+    for (const SweepPoint& point : sweep.points) {
+        TSupplyDesign single{};
+        ASSERT_EQ(Apply(request.amplifier, single).status, StageStatus::Accepted);
+        const CalculateOutcome calculated = Calculate(request.usourceText, point.text, single);
+        EXPECT_EQ(point.status, calculated.status) << point.text;
+        EXPECT_EQ(point.texts.Label24, calculated.texts.Label24) << point.text;
+        EXPECT_EQ(point.texts.Label29, calculated.texts.Label29) << point.text;
+        EXPECT_EQ(point.design.Ptrans, single.Ptrans) << point.text;
+        EXPECT_EQ(point.value, single.CfReal);
+    }
+    EXPECT_EQ(sweep.points.back().texts.Label31, "100000 uF   x  50 V");
+}
+
+// Source voltages below the transistors' drop of 12 V have no operating
+// point: those points say so and carry no figures.
+TEST(Sweep, PointsWithoutAnOperatingPointAreMarked) {
+    SweepRequest request = Example1Over(Field::UsourceReal, 6, 120, 12, false);
+    request.amplifier.texts[IndexOf(Field::dUmin)] = "12";
+    const SweepOutcome sweep = RunSweep(request);
+    ASSERT_EQ(sweep.points.size(), 12u);
+    int without = 0;
+    for (const SweepPoint& point : sweep.points)
+        if (point.status == StageStatus::NoOperatingPoint) {
+            ++without;
+            EXPECT_FALSE(point.Solved());
+            EXPECT_TRUE(point.texts.Label24.empty());
+        }
+    EXPECT_GT(without, 0);
+    EXPECT_TRUE(sweep.points.back().Solved());
+}
+
+TEST(Sweep, OutOfRangePointsAreRejectedNotClamped) {
+    const SweepOutcome sweep = RunSweep(Example1Over(Field::CfReal, 500, 2000, 2, false));
+    ASSERT_EQ(sweep.points.size(), 2u);
+    EXPECT_EQ(sweep.points[0].status, StageStatus::Rejected);
+    EXPECT_TRUE(sweep.points[1].Solved());
+}
+
+TEST(Sweep, ACancelledSweepHasNoPoints) {
+    int calls = 0;
+    const SweepOutcome sweep =
+        RunSweep(Example1Over(Field::CfReal, 1000, 100000, 50, true), [&](int done, int total) {
+            EXPECT_EQ(total, 50);
+            ++calls;
+            return done < 10;
+        });
+    EXPECT_TRUE(sweep.cancelled);
+    EXPECT_TRUE(sweep.points.empty());
+    EXPECT_EQ(calls, 10);
+}
+
+TEST(Sweep, NothingToSweepUntilApplyAccepts) {
+    SweepRequest request = Example1Over(Field::CfReal, 1000, 100000, 5, false);
+    request.amplifier.texts[IndexOf(Field::Pout)] = "501";
+    const SweepOutcome sweep = RunSweep(request);
+    EXPECT_EQ(sweep.apply.status, StageStatus::Rejected);
+    EXPECT_TRUE(sweep.points.empty());
+}
+
+TEST(Sweep, RequestErrors) {
+    const std::pair<SweepRequest, const char*> cases[] = {
+        {Example1Over(Field::Pout, 1, 2, 5, false), "source voltage or the capacitance"},
+        {Example1Over(Field::CfReal, 2000, 1000, 5, false), "below the last"},
+        {Example1Over(Field::CfReal, 1000, 2000, 1, false), "2 to 10000 points"},
+        {Example1Over(Field::UsourceReal, -1, 20, 5, true), "above zero"},
+    };
+    for (const auto& [request, text] : cases) {
+        const auto error = SweepRequestError(request);
+        ASSERT_TRUE(error.has_value()) << text;
+        EXPECT_NE(error->find(text), std::string::npos) << *error;
+    }
+    EXPECT_FALSE(SweepRequestError(Example1Over(Field::CfReal, 1000, 2000, 2, true)));
+}
+
+} // namespace
