@@ -429,9 +429,9 @@ private slots:
         QCOMPARE(recent_designs::Files().first(), InFolder("d7.ampsupply"));
 
         // The open dialog starts in the folder of the last file.
+        answers.open << QString(); // cancelled
         Press(Qt::Key_O);
         QCOMPARE(answers.openFolders, QStringList{program.Folder()});
-        UnansweredDialogs().removeOne("open design");
     }
 
     void commandLineReadsWhatTheWindowWrote() {
