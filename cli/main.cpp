@@ -2,6 +2,8 @@
 // script designs. Same stages, same texts as the windows.
 
 #include "check_command.h"
+#include "design/design_json.h"
+#include "design_options.h"
 #include "json_output.h"
 #include "options.h"
 #include "plain_output.h"
@@ -31,14 +33,15 @@ constexpr const char* Footer =
     "range is refused with the nearest accepted value rather than changed.\n"
     "\n"
     "Exit status: 0 done; 1 error (a text that is not a number, an arithmetic\n"
-    "fault, a report that could not be written); 2 usage error or an empty field;\n"
-    "3 a value out of range; 4 no operating point.\n"
+    "fault, a report or design file that could not be written or read); 2 usage\n"
+    "error or an empty field; 3 a value out of range; 4 no operating point.\n"
     "\n"
     "Examples:\n"
     "  ampsupply-cli --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
     "  ampsupply-cli check --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
     "  ampsupply-cli sweep --over cf --from 1000 --to 100000 --points 50 --log \\\n"
-    "      --pout 100 --channels 2 --zload 4 --i0 100 --usource 35";
+    "      --pout 100 --channels 2 --zload 4 --i0 100 --usource 35\n"
+    "  ampsupply-cli --design amp.ampsupply --cf 15000 --save-design amp15.ampsupply";
 
 std::vector<std::string> LongOptionNames(const CLI::App& app) {
     std::vector<std::string> names;
@@ -77,10 +80,15 @@ int main(int argc, char** argv) {
         argsForParser.push_back(arg.data());
     try {
         app.parse(static_cast<int>(argsForParser.size()), argsForParser.data());
+        ReadDesignOption(app, options);
+        SaveDesignOption(options);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e); // --help or --version
         return UsageError(app, e);
+    } catch (const ampsupply::DesignError& e) {
+        std::cerr << "ampsupply-cli: " << e.what() << '\n';
+        return 1;
     }
 
     try {

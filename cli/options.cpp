@@ -201,9 +201,22 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->check(CLI::Validator(CheckSeparator, ""))
         ->group(output);
 
+    const std::string design = "Design file";
+    app.add_option("--design", o.designPath,
+                   Wrapped("Read the fields and list rows from a design file (.ampsupply, as "
+                           "the window saves it); options given as well override it"))
+        ->type_name("FILE")
+        ->group(design);
+    app.add_option("--save-design", o.saveDesignPath,
+                   Wrapped("Write the design the command line describes to a design file, "
+                           "then calculate as usual"))
+        ->type_name("FILE")
+        ->group(design);
+
     // The report holds the calculated supply, so without --cf there is none.
+    // A design file may bring one; that is checked once it is read.
     app.callback([&o] {
-        if (o.reportPath && !o.given[IndexOf(Field::CfReal)])
+        if (o.reportPath && !o.given[IndexOf(Field::CfReal)] && !o.designPath)
             throw CLI::ValidationError("--report",
                                        "needs --cf: the report holds the calculated supply");
     });

@@ -2,8 +2,10 @@
 
 #include "calc/apply_stage.h"
 #include "calc/fields.h"
+#include "design/design_document.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,10 @@ struct CliOptions {
     std::optional<std::string> reportPath; // written after a solved Calculate
     bool json = false;
     char decimalSeparator = '.';
+    std::optional<std::string> designPath;     // --design: read beneath the options
+    std::optional<std::string> saveDesignPath; // --save-design
+    // The check's parameters of the --design file, written again by --save-design.
+    std::map<std::string, CheckValue> designCheck;
 
     // The texts and rows Apply reads.
     ApplyFields Amplifier() const;

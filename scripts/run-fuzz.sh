@@ -62,8 +62,9 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DAMPSUPPLY_BUILD_TESTS=OFF \
     -DAMPSUPPLY_BUILD_BENCH=OFF
 
-echo "== building fuzz_parse, fuzz_stages and fuzz_check"
-cmake --build "$build" --target fuzz_parse fuzz_stages fuzz_check -j "$jobs"
+targets=(fuzz_parse fuzz_stages fuzz_check fuzz_design)
+echo "== building ${targets[*]}"
+cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ampsupply-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -73,7 +74,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:symbolize=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:symbolize=1}"
 
 failed=()
-for target in fuzz_parse fuzz_stages fuzz_check; do
+for target in "${targets[@]}"; do
     name=${target#fuzz_}
     corpus="$work/$name"
     artifacts="$build/fuzz-artifacts/$name"

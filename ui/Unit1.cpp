@@ -7,6 +7,7 @@
 #include "calc/calculate_stage.h"
 #include "calc/fields.h"
 #include "controls.h"
+#include "design_file_controller.h"
 #include "error_guard.h"
 #include "links.h"
 #include "look.h"
@@ -105,6 +106,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateWindowControls();
     ChainTabOrder();
     ConnectReactions();
+    DesignFile = new DesignFileController(*this);
     LabelNoPoint = new NoPointNote(*this);
     Edit(Field::Pout)->setFocus();
 }
@@ -347,7 +349,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Closing the main window ends the program, whichever windows are open.
+    // Closing the main window ends the program, whichever windows are open,
+    // unless the user keeps a changed design file open.
+    bool mayClose = false;
+    Guarded([&] { mayClose = DesignFile->MayDropDesign(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Guarded([] { QCoreApplication::exit(0); });
 }
@@ -506,7 +515,10 @@ void TForm1::PresentClamp(const FieldClamp& clamp) {
 }
 
 void TForm1::Button3Click() {
-    // Ends the program at once: no question, nothing saved.
+    // Ends the program at once: no question, nothing saved; only a changed
+    // design file is asked about.
+    if (!DesignFile->MayDropDesign())
+        return;
     QCoreApplication::exit(0);
 }
 

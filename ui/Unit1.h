@@ -3,6 +3,7 @@
 #include "calc/fields.h"
 #include "calc/outcome.h"
 #include "calc/supply_design.h"
+#include "design/design_document.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <array>
 
 class ClickLabel;
+class DesignFileController;
 class NoPointNote;
 class QComboBox;
 class QGroupBox;
@@ -40,6 +42,16 @@ public:
     // The text of the row selected in the signal-kind list; empty when its
     // text was typed over, which leaves no row selected.
     QString SelectedSignalKind() const;
+
+    // The design the window holds: the field texts and the list rows.
+    ampsupply::DesignDocument TypedDesign() const;
+    // Puts a design into the window as if typed and chosen from the lists:
+    // the change and selection reactions run, no stage runs, and Calculate
+    // waits for the next Apply.
+    void TypeDesign(const ampsupply::DesignDocument& design);
+
+    // Opening and saving design files (design_file_controller.h).
+    DesignFileController& DesignFiles() { return *DesignFile; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +127,7 @@ private:
 
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
+    DesignFileController* DesignFile = nullptr;
 
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;

@@ -5,6 +5,7 @@
 #include "error_guard.h"
 #include "look.h"
 #include "report/report_writer.h"
+#include "results_page_actions.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -75,9 +76,11 @@ TForm2::TForm2(const TSupplyDesign& design, SignalKindText signalKind, QWidget* 
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    PageActions = new ResultsPageActions(*this, Design, SignalKind);
 }
 
 void TForm2::ShowResults(const ResultTexts& texts) {
+    PageActions->RememberInputs();
     show();
     raise();
     activateWindow();

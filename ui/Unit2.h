@@ -12,10 +12,12 @@ struct ResultTexts;
 }
 class QLabel;
 class QPushButton;
+class ResultsPageActions;
 
 // The results window: the circuit picture, the transformer, capacitor and
 // diode ratings and the amplifier's output powers of the last solved
-// Calculate. "Close" and the close box hide it; "Save" writes the report.
+// Calculate. "Close" and the close box hide it; "Save" writes the report;
+// "Save as PDF" and "Print" put the results on a page (results_page_actions.h).
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -52,4 +54,5 @@ private:
     QLabel* Label31 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    ResultsPageActions* PageActions = nullptr;
 };

@@ -2,6 +2,10 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "application.h"
+#include "design_file_controller.h"
+#include "error_guard.h"
+
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
@@ -14,6 +18,13 @@ int main(int argc, char* argv[]) {
     TForm3 Form3;
     Form1.SetResultsWindow(Form2);
     Form1.SetHelpWindow(Form3);
+
+    // A design file named on the command line (a double-click on one in the
+    // file manager) opens once the window is up; a refused one ends in the
+    // error box over it.
+    QTimer::singleShot(0, &Form1, [&Form1] {
+        Guarded([&Form1] { Form1.DesignFiles().OpenFromArguments(QCoreApplication::arguments()); });
+    });
 
     return application.exec();
 }

@@ -719,3 +719,115 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// ---- Design files ----
+
+// A design saved by one command line and read by another: the second run,
+// with the file beneath its options, must do exactly what a command line
+// with all the options does.
+struct DesignCase {
+    const char* name;
+    Args saved;    // writes {dir}/d.ampsupply
+    Args withFile; // given beside --design {dir}/d.ampsupply
+    Args sameAs;   // the equivalent command line without a file
+};
+
+void PrintTo(const DesignCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesignOption : public Cli, public ::testing::WithParamInterface<DesignCase> {};
+
+TEST_P(DesignOption, FileBeneathTheOptions) {
+    const DesignCase& c = GetParam();
+    Run(With(c.saved, {"--save-design", "{dir}/d.ampsupply"}));
+    const CliResult plain = Run(c.sameAs);
+    const CliResult read = Run(With({"--design", "{dir}/d.ampsupply"}, c.withFile));
+    EXPECT_EQ(read.status, plain.status) << read.err;
+    EXPECT_EQ(read.out, plain.out);
+    EXPECT_EQ(read.err, plain.err);
+}
+
+const Args Example2WithoutPurpose = {"--pout",    "200",  "--channels", "1",        "--zload",
+                                     "4",         "--i0", "100",        "--signal", "cinema",
+                                     "--usource", "50",   "--cf",       "10000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesignOption,
+    ::testing::Values(DesignCase{"Example1", Example1, {}, Example1},
+                      DesignCase{"FieldGiven",
+                                 Example1,
+                                 {"--cf", "15000"},
+                                 With(Amp1, {"--usource", "35", "--cf", "15000"})},
+                      DesignCase{
+                          "ListGiven", Example2, {"--purpose", "wide"}, Example2WithoutPurpose},
+                      // Saved without supply values: empty texts in the file, so only Apply runs.
+                      DesignCase{"ApplyOnly", Amp1, {}, Amp1},
+                      DesignCase{"NoRowsSelected",
+                                 With(Example1, {"--purpose=-1", "--signal=-1"}),
+                                 {},
+                                 With(Example1, {"--purpose=-1", "--signal=-1"})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, SaveDesignWritesTheFileFormat) {
+    const CliResult r = Run(With(Example1, {"--save-design", "{dir}/a.ampsupply"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "a.ampsupply"), ReadFile(AMPSUPPLY_GOLDEN_DESIGN));
+}
+
+struct DesignErrorCase {
+    const char* name;
+    std::string fileBytes; // written to {dir}/d.ampsupply when not empty
+    Args args;
+    int status;
+    std::string errHas;
+};
+
+void PrintTo(const DesignErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesignOptionError : public Cli, public ::testing::WithParamInterface<DesignErrorCase> {};
+
+TEST_P(DesignOptionError, StopsBeforeAnyStage) {
+    const DesignErrorCase& c = GetParam();
+    if (!c.fileBytes.empty())
+        std::ofstream(dir_ / "d.ampsupply", std::ios::binary) << c.fileBytes;
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "saved.ampsupply"));
+}
+
+const std::string ApplyOnlyFile = R"({"format": 1, "fields": {"pout": "100", "channels": "2",
+    "zload": "4", "i0": "100"}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesignOptionError,
+    ::testing::Values(
+        DesignErrorCase{"MissingFile",
+                        "",
+                        {"--design", "{dir}/none.ampsupply"},
+                        1,
+                        "none.ampsupply: cannot be read (No such file or directory)\n"},
+        DesignErrorCase{"NewerFormat",
+                        R"({"format": 2})",
+                        {"--design", "{dir}/d.ampsupply"},
+                        1,
+                        "d.ampsupply was written by a newer AmpSupply (format 2); this one reads "
+                        "format 1\n"},
+        DesignErrorCase{"TextAFileCannotKeep", "",
+                        With(Amp1, {"--ip", "1x", "--save-design", "{dir}/saved.ampsupply"}), 1,
+                        "saved.ampsupply: the text of Ip, mA / Ток предусилителя, мА (ip) cannot "
+                        "be kept"},
+        DesignErrorCase{"SaveIntoMissingFolder", "",
+                        With(Example1, {"--save-design", "{dir}/no/saved.ampsupply"}), 1,
+                        "saved.ampsupply: could not be saved (No such file or directory)\n"},
+        DesignErrorCase{"ReportWithoutCapacitanceInFile",
+                        ApplyOnlyFile,
+                        {"--design", "{dir}/d.ampsupply", "--report", "{dir}/r.txt",
+                         "--save-design", "{dir}/saved.ampsupply"},
+                        2,
+                        "the design file has no capacitance"}),
+    [](const auto& info) { return std::string(info.param.name); });

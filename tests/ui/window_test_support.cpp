@@ -1,5 +1,6 @@
 #include "window_test_support.h"
 
+#include "dialogs.h"
 #include "error_guard.h"
 #include "test_support.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QUrl>
 
 QList<ErrorBox>& ShownErrorBoxes() {
@@ -18,6 +20,38 @@ QList<ErrorBox>& ShownErrorBoxes() {
     return boxes;
 }
 
+QStringList& UnansweredDialogs() {
+    static QStringList dialogs;
+    return dialogs;
+}
+
+namespace {
+
+Dialogs Unanswered() {
+    const auto asked = [](const char* dialog) { UnansweredDialogs() << dialog; };
+    return {[asked](QWidget*, const QString&) {
+                asked("open design");
+                return QString();
+            },
+            [asked](QWidget*, const QString&) {
+                asked("save design");
+                return QString();
+            },
+            [asked](QWidget*, const QString&) {
+                asked("drop changes");
+                return DropAnswer::Cancel;
+            },
+            [asked](QWidget*, const QString&) {
+                asked("save PDF");
+                return QString();
+            },
+            [asked](QPagedPaintDevice&, QWidget*) {
+                asked("printer");
+                return false;
+            }};
+}
+
+} // namespace
 void CaptureErrorBoxes() {
     SetErrorBoxPresenter([](const QString& caption, const QString& text) {
         ShownErrorBoxes().append({caption, text});
@@ -75,6 +109,11 @@ void ProgramFixture::Start() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     QVERIFY(QDir::setCurrent(folder_->path()));
+    // Recent files and folders go here, never into the user's own settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       folder_->filePath("settings"));
+    UnansweredDialogs().clear();
+    SetDialogs(Unanswered());
     previousCache_ = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", QFile::encodeName(CacheFolder()));
     windows_ = std::make_unique<ProgramWindows>();
@@ -82,6 +121,7 @@ void ProgramFixture::Start() {
 }
 
 void ProgramFixture::Finish() {
+    SetDialogs(Unanswered());
     windows_.reset();
     if (previousCache_.isNull())
         qunsetenv("XDG_CACHE_HOME");
@@ -94,6 +134,9 @@ void ProgramFixture::Finish() {
         unexpected << box.caption + ": " + box.text;
     ShownErrorBoxes().clear();
     QVERIFY2(unexpected.isEmpty(), qPrintable("Unexpected error box: " + unexpected.join("; ")));
+    const QStringList dialogs = UnansweredDialogs();
+    UnansweredDialogs().clear();
+    QVERIFY2(dialogs.isEmpty(), qPrintable("Unexpected dialog: " + dialogs.join("; ")));
 }
 
 QLineEdit* ProgramFixture::Field(const char* name) {

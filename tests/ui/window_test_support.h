@@ -29,6 +29,10 @@ struct ErrorBox {
 // expects; any left over fails it.
 QList<ErrorBox>& ShownErrorBoxes();
 
+// The dialogs of dialogs.h that the program showed while no test answered
+// them; each was answered "cancel". A test that expects a dialog replaces its
+// member of Dialogs (SetDialogs) after Start; any left here fails it.
+QStringList& UnansweredDialogs();
 // Error boxes are captured into ShownErrorBoxes() instead of being shown;
 // the window tests run so. A test that needs the real, modal box shows it
 // within the life of a RealErrorBoxes object.
@@ -61,9 +65,9 @@ Design Example1();
 Design Example2();
 
 // Start and end of every window test: a temporary working folder, with the
-// user's cache folder ($XDG_CACHE_HOME) in it, the windows created and the
-// main window active; at the end, a check that no error box was left
-// unexpected.
+// user's cache folder ($XDG_CACHE_HOME) and settings in it, the windows
+// created and the main window active; at the end, a check that no error box
+// or dialog was left unexpected.
 class ProgramFixture {
 public:
     void Start();

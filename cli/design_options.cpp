@@ -1,0 +1,45 @@
+#include "design_options.h"
+
+#include "design/design_file.h"
+
+#include <CLI/CLI.hpp>
+
+namespace ampsupply::cli {
+
+void ReadDesignOption(const CLI::App& app, CliOptions& options) {
+    if (options.designPath) {
+        const DesignDocument design = LoadDesignFile(*options.designPath);
+        for (const FieldInfo& info : Fields) {
+            std::optional<std::string>& given = options.given[IndexOf(info.field)];
+            const std::string& text = design.texts[IndexOf(info.field)];
+            if (!given && (info.stage == Stage::Apply || !text.empty()))
+                given = text;
+        }
+        if (app.count("--purpose") == 0)
+            options.purposeRow = design.purposeRow;
+        if (app.count("--signal") == 0)
+            options.signalRow = design.signalRow;
+        options.designCheck = design.check;
+    }
+    if (options.reportPath && !options.given[IndexOf(Field::CfReal)])
+        throw CLI::ValidationError("--report", "needs --cf: the report holds the calculated "
+                                               "supply, and the design file has no capacitance");
+}
+
+DesignDocument DescribedDesign(const CliOptions& options) {
+    DesignDocument design;
+    for (const FieldInfo& info : Fields)
+        if (const auto& given = options.given[IndexOf(info.field)])
+            design.texts[IndexOf(info.field)] = *given;
+    design.purposeRow = options.purposeRow;
+    design.signalRow = options.signalRow;
+    design.check = options.designCheck;
+    return design;
+}
+
+void SaveDesignOption(const CliOptions& options) {
+    if (options.saveDesignPath)
+        SaveDesignFile(*options.saveDesignPath, DescribedDesign(options));
+}
+
+} // namespace ampsupply::cli

@@ -1,0 +1,174 @@
+#include "design_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace ampsupply {
+
+namespace {
+
+using Json = nlohmann::json;
+// Keeps the keys in the order they are written.
+using OrderedJson = nlohmann::ordered_json;
+
+[[noreturn]] void Refuse(const std::string& message) {
+    throw DesignError(message);
+}
+
+// "line 3, column 7" of the byte where the JSON parser stopped; it counts
+// bytes from 1.
+std::string Position(std::string_view bytes, std::size_t byte) {
+    const std::size_t last = std::min(byte == 0 ? 0 : byte - 1, bytes.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < last; ++i)
+        if (bytes[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(last - lineStart + 1);
+}
+
+Json ParseJson(std::string_view bytes, const std::string& fileName) {
+    try {
+        return Json::parse(bytes);
+    } catch (const Json::parse_error& e) {
+        Refuse(fileName + ": not a design file (JSON error at " + Position(bytes, e.byte) + ")");
+    } catch (const Json::exception&) {
+        // The one other failure of parsing: a number beyond the range of a double.
+        Refuse(fileName + ": not a design file (a number out of range)");
+    }
+}
+
+void ReadFormat(const Json& root, const std::string& fileName) {
+    const auto format = root.find("format");
+    if (format == root.end())
+        Refuse(fileName + ": not a design file (no \"format\")");
+    const bool whole = format->is_number_integer();
+    if (whole && format->is_number_unsigned() && format->get<std::uint64_t>() > DesignFormat)
+        Refuse(fileName + " was written by a newer AmpSupply (format " + format->dump() +
+               "); this one reads format " + std::to_string(DesignFormat));
+    if (!whole || format->get<std::int64_t>() < 1)
+        Refuse(fileName + ": \"format\" must be a whole number from 1 up");
+}
+
+void ReadFields(const Json& root, DesignDocument& design, const std::string& fileName) {
+    const auto fields = root.find("fields");
+    if (fields == root.end())
+        return;
+    if (!fields->is_object())
+        Refuse(fileName + ": \"fields\" must be an object");
+    for (const FieldInfo& info : Fields) {
+        const auto text = fields->find(std::string(info.option));
+        if (text == fields->end())
+            continue;
+        const std::string key = "\"fields." + std::string(info.option) + "\"";
+        if (!text->is_string())
+            Refuse(fileName + ": " + key + " must be a text");
+        const auto& value = text->get_ref<const std::string&>();
+        if (!IsFieldText(value))
+            Refuse(fileName + ": " + key + " must be a number text of " +
+                   std::string(FieldTextRule));
+        design.texts[IndexOf(info.field)] = value;
+    }
+}
+
+// "\"wide\", \"subwoofer\" or null"
+template <class Rows> std::string RowChoices(const Rows& rows) {
+    std::string names;
+    for (const auto& row : rows)
+        names += "\"" + std::string(row.option) + "\", ";
+    return names.substr(0, names.size() - 2) + " or null";
+}
+
+template <class Rows>
+int ReadRow(const Json& root, const char* key, const Rows& rows, const std::string& fileName) {
+    const auto value = root.find(key);
+    if (value == root.end())
+        return 0;
+    if (value->is_null())
+        return -1;
+    if (value->is_string())
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].option == value->get_ref<const std::string&>())
+                return static_cast<int>(row);
+    Refuse(fileName + ": \"" + key + "\" must be one of " + RowChoices(rows));
+}
+
+void ReadCheck(const Json& root, DesignDocument& design, const std::string& fileName) {
+    const auto check = root.find("check");
+    if (check == root.end())
+        return;
+    if (!check->is_object())
+        Refuse(fileName + ": \"check\" must be an object");
+    for (const auto& [key, value] : check->items()) {
+        if (!IsCheckName(key))
+            Refuse(fileName + ": a key of \"check\" must have " + std::string(CheckNameRule));
+        if (value.is_number())
+            design.check[key] = value.get<double>();
+        else if (value.is_string() && IsCheckName(value.get_ref<const std::string&>()))
+            design.check[key] = value.get<std::string>();
+        else
+            Refuse(fileName + ": \"check." + key + "\" must be a number or a word of " +
+                   std::string(CheckNameRule));
+    }
+}
+
+template <class Rows>
+OrderedJson RowJson(int row, const Rows& rows, const char* key, const std::string& fileName) {
+    if (row == -1)
+        return nullptr;
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        Refuse(fileName + ": there is no " + key + " row " + std::to_string(row));
+    return std::string(rows[static_cast<std::size_t>(row)].option);
+}
+
+} // namespace
+
+std::string DesignJson(const DesignDocument& design, const std::string& fileName) {
+    OrderedJson file;
+    file["format"] = DesignFormat;
+    OrderedJson fields = OrderedJson::object();
+    for (const FieldInfo& info : Fields) {
+        const std::string& text = design.texts[IndexOf(info.field)];
+        if (!IsFieldText(text))
+            Refuse(fileName + ": the text of " + BilingualCaption(info.field) + " (" +
+                   std::string(info.option) + ") cannot be kept: a design file keeps " +
+                   std::string(FieldTextRule));
+        fields[std::string(info.option)] = text;
+    }
+    file["fields"] = std::move(fields);
+    file["purpose"] = RowJson(design.purposeRow, PurposeRows, "purpose", fileName);
+    file["signal"] = RowJson(design.signalRow, SignalKindRows, "signal", fileName);
+    if (!design.check.empty()) {
+        OrderedJson check = OrderedJson::object();
+        for (const auto& [key, value] : design.check) {
+            const auto* number = std::get_if<double>(&value);
+            const auto* word = std::get_if<std::string>(&value);
+            if (!IsCheckName(key) || (number && !std::isfinite(*number)) ||
+                (word && !IsCheckName(*word)))
+                Refuse(fileName + ": the check's parameter \"" + key + "\" cannot be kept");
+            check[key] = number ? OrderedJson(*number) : OrderedJson(*word);
+        }
+        file["check"] = std::move(check);
+    }
+    return file.dump(2) + "\n";
+}
+
+DesignDocument ParseDesign(std::string_view bytes, const std::string& fileName) {
+    if (bytes.size() > MaxDesignFileBytes)
+        Refuse(fileName + " is larger than 1 MiB");
+    const Json root = ParseJson(bytes, fileName);
+    if (!root.is_object())
+        Refuse(fileName + ": not a design file (no JSON object)");
+    ReadFormat(root, fileName);
+    DesignDocument design;
+    ReadFields(root, design, fileName);
+    design.purposeRow = ReadRow(root, "purpose", PurposeRows, fileName);
+    design.signalRow = ReadRow(root, "signal", SignalKindRows, fileName);
+    ReadCheck(root, design, fileName);
+    return design;
+}
+
+} // namespace ampsupply

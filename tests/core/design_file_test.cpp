@@ -1,0 +1,222 @@
+// Design files: what is written, what is read back, and every reason a file
+// is refused.
+
+#include "design/design_file.h"
+#include "design/design_json.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace ampsupply;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string File = "amp.ampsupply";
+
+DesignDocument Example1Design() {
+    const test::ExampleDesign example = test::Example1();
+    DesignDocument design;
+    design.texts = example.amplifier.texts;
+    design.texts[IndexOf(Field::UsourceReal)] = example.usource;
+    design.texts[IndexOf(Field::CfReal)] = example.cf;
+    design.purposeRow = example.amplifier.ComboBox1;
+    design.signalRow = example.amplifier.ComboBox2;
+    return design;
+}
+
+DesignDocument EmptyDesign() {
+    DesignDocument design;
+    design.texts = {};
+    design.purposeRow = -1;
+    design.signalRow = -1;
+    return design;
+}
+
+DesignDocument WithCheck() {
+    DesignDocument design = Example1Design();
+    design.check = {{"mains_voltage", 230.0}, {"diode_r_ohm", 0.017}, {"load", "music"}};
+    return design;
+}
+
+// The refusal's message, or "" when the bytes were read.
+std::string Refusal(const std::string& bytes) {
+    try {
+        ParseDesign(bytes, File);
+    } catch (const DesignError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(DesignJson, Example1IsWrittenInTheFileFormat) {
+    EXPECT_EQ(DesignJson(Example1Design(), File), test::ReadFile(GOLDEN_DIR "/example1.ampsupply"));
+}
+
+struct RoundTripCase {
+    const char* name;
+    DesignDocument design;
+};
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DesignRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(DesignRoundTrip, SaveOpenSaveGivesTheSameBytes) {
+    const DesignDocument& design = GetParam().design;
+    const std::string saved = DesignJson(design, File);
+    const DesignDocument opened = ParseDesign(saved, File);
+    EXPECT_EQ(opened, design);
+    EXPECT_EQ(DesignJson(opened, File), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, DesignRoundTrip,
+                         testing::Values(RoundTripCase{"example1", Example1Design()},
+                                         RoundTripCase{"empty_fields_no_rows", EmptyDesign()},
+                                         RoundTripCase{"check_parameters", WithCheck()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesignJson, MissingKeysAreAFreshWindowsAndUnknownKeysAreIgnored) {
+    const DesignDocument design =
+        ParseDesign(R"({"format": 1, "fields": {"pout": "100", "colour": 3}, "note": "x"})", File);
+    DesignDocument expected;
+    expected.texts[IndexOf(Field::Pout)] = "100";
+    EXPECT_EQ(design, expected);
+    EXPECT_EQ(expected.texts[IndexOf(Field::dUmin)], "4");
+    EXPECT_EQ(expected.purposeRow, 0);
+}
+
+TEST(DesignJson, NumberTextsOfBothSeparatorsAreKept) {
+    DesignDocument design;
+    design.texts[IndexOf(Field::Pout)] = " +1,5E2 ";
+    design.texts[IndexOf(Field::Zload)] = "-4.0e-1";
+    design.texts[IndexOf(Field::CfReal)] = std::string(MaxFieldTextLength, '9');
+    EXPECT_EQ(ParseDesign(DesignJson(design, File), File), design);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string bytes;
+    std::string message;
+};
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DesignRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DesignRefusal, NamesTheFileAndTheReason) {
+    EXPECT_EQ(Refusal(GetParam().bytes), GetParam().message);
+}
+
+const std::string Rule = std::string(FieldTextRule);
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Reasons, DesignRefusal, testing::Values(
+    RefusalCase{"not_json", "{\n\"format\": 1,\n  x",
+                File + ": not a design file (JSON error at line 3, column 3)"},
+    RefusalCase{"broken_utf8", "{\"format\": 1, \"fields\": {\"pout\": \"\xC3\"}}",
+                File + ": not a design file (JSON error at line 1, column 36)"},
+    RefusalCase{"number_out_of_range", R"({"format": 1, "check": {"x": 1e400}})",
+                File + ": not a design file (a number out of range)"},
+    RefusalCase{"larger_than_1_MiB",
+                R"({"format": 1})" + std::string(MaxDesignFileBytes, ' '),
+                File + " is larger than 1 MiB"},
+    RefusalCase{"not_an_object", "[1]", File + ": not a design file (no JSON object)"},
+    RefusalCase{"no_format", R"({"fields": {}})", File + ": not a design file (no \"format\")"},
+    RefusalCase{"newer_format", R"({"format": 2})",
+                File + " was written by a newer AmpSupply (format 2); this one reads format 1"},
+    RefusalCase{"format_not_whole", R"({"format": "1"})",
+                File + ": \"format\" must be a whole number from 1 up"},
+    RefusalCase{"fields_not_an_object", R"({"format": 1, "fields": ["100"]})",
+                File + ": \"fields\" must be an object"},
+    RefusalCase{"field_not_a_text", R"({"format": 1, "fields": {"pout": 100}})",
+                File + ": \"fields.pout\" must be a text"},
+    RefusalCase{"field_with_a_letter", R"({"format": 1, "fields": {"zload": "4x"}})",
+                File + ": \"fields.zload\" must be a number text of " + Rule},
+    RefusalCase{"field_too_long",
+                R"({"format": 1, "fields": {"cf": ")" + std::string(65, '1') + "\"}}",
+                File + ": \"fields.cf\" must be a number text of " + Rule},
+    RefusalCase{"unknown_row", R"({"format": 1, "signal": "polka"})",
+                File + ": \"signal\" must be one of \"common\", \"dj\", \"pop\", \"jazz\", "
+                       "\"rock\", \"metal\", \"classical\", \"cinema\" or null"},
+    RefusalCase{"row_by_number", R"({"format": 1, "purpose": 1})",
+                File + ": \"purpose\" must be one of \"wide\", \"subwoofer\" or null"},
+    RefusalCase{"check_not_an_object", R"({"format": 1, "check": 230})",
+                File + ": \"check\" must be an object"},
+    RefusalCase{"check_key_a_path", R"({"format": 1, "check": {"../x": 1}})",
+                File + ": a key of \"check\" must have " + std::string(CheckNameRule)},
+    RefusalCase{"check_value_a_command", R"({"format": 1, "check": {"load": "rm -rf /"}})",
+                File + ": \"check.load\" must be a number or a word of " +
+                    std::string(CheckNameRule)}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(DesignJson, WritingRefusesATextThatCouldNotBeReadBack) {
+    // A paste reaches a field unfiltered; the file must not keep what it
+    // would then refuse.
+    DesignDocument design = Example1Design();
+    design.texts[IndexOf(Field::I0)] = "0x1A";
+    try {
+        DesignJson(design, File);
+        FAIL() << "written";
+    } catch (const DesignError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  File +
+                      ": the text of I0, mA / Ток покоя , мА (i0) cannot be kept: a design "
+                      "file keeps " +
+                      Rule);
+    }
+}
+
+class DesignFile : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ampsupply-design-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    static std::string Message(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DesignError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    std::string folder_;
+};
+
+TEST_F(DesignFile, SavedFileOpensAsTheSameDesign) {
+    const std::string path = folder_ + "/amp.ampsupply";
+    SaveDesignFile(path, Example1Design());
+    EXPECT_EQ(test::ReadFile(path), test::ReadFile(GOLDEN_DIR "/example1.ampsupply"));
+    EXPECT_EQ(LoadDesignFile(path), Example1Design());
+}
+
+TEST_F(DesignFile, FileErrorsNameThePath) {
+    const std::string missing = folder_ + "/none.ampsupply";
+    EXPECT_EQ(Message([&] { LoadDesignFile(missing); }),
+              missing + ": cannot be read (No such file or directory)");
+    EXPECT_EQ(Message([&] { LoadDesignFile(folder_); }),
+              folder_ + ": cannot be read (Is a directory)");
+
+    const std::string large = folder_ + "/large.ampsupply";
+    std::ofstream(large) << R"({"format": 1})" << std::string(MaxDesignFileBytes, '\n');
+    EXPECT_EQ(Message([&] { LoadDesignFile(large); }), large + " is larger than 1 MiB");
+
+    const std::string nowhere = folder_ + "/no/folder.ampsupply";
+    EXPECT_EQ(Message([&] { SaveDesignFile(nowhere, Example1Design()); }),
+              nowhere + ": could not be saved (No such file or directory)");
+}

@@ -1,0 +1,471 @@
+// Design files from the main window: saving and opening with the keys and
+// the File button, the caption, the question before a changed file's design
+// goes, recent files, refused files, and files shared with ampsupply-cli.
+
+#include "window_test_support.h"
+
+#include "calc/number_text.h"
+#include "design/design_file.h"
+#include "design/design_json.h"
+#include "design_file_controller.h"
+#include "dialogs.h"
+#include "error_guard.h"
+#include "recent_designs.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace ampsupply;
+
+Q_DECLARE_METATYPE(DesignDocument)
+Q_DECLARE_METATYPE(DropAnswer)
+
+namespace {
+
+const QString Caption =
+    QString::fromUtf8("Power suply for power amplifier / Расчет блока питания УМЗЧ");
+
+// What the dialogs answer, in turn, and what they were asked.
+struct Answers {
+    QStringList open;       // files chosen in the open dialog
+    QStringList save;       // files chosen in the save dialog
+    QList<DropAnswer> drop; // answers to the question about a changed design
+    QStringList openFolders;
+    QStringList dropNames;
+};
+
+void Listen(Answers& answers) {
+    Dialogs dialogs;
+    dialogs.openDesign = [&answers](QWidget*, const QString& folder) {
+        answers.openFolders << folder;
+        if (answers.open.isEmpty()) {
+            UnansweredDialogs() << "open design";
+            return QString();
+        }
+        return answers.open.takeFirst();
+    };
+    dialogs.saveDesign = [&answers](QWidget*, const QString&) {
+        if (answers.save.isEmpty()) {
+            UnansweredDialogs() << "save design";
+            return QString();
+        }
+        return answers.save.takeFirst();
+    };
+    dialogs.dropChanges = [&answers](QWidget*, const QString& fileName) {
+        answers.dropNames << fileName;
+        if (answers.drop.isEmpty()) {
+            UnansweredDialogs() << "drop changes";
+            return DropAnswer::Cancel;
+        }
+        return answers.drop.takeFirst();
+    };
+    SetDialogs(dialogs);
+}
+
+DesignDocument Typed(const Design& typed) {
+    DesignDocument design;
+    design.texts[IndexOf(Field::Pout)] = typed.Pout.toStdString();
+    design.texts[IndexOf(Field::Channels)] = typed.Channels.toStdString();
+    design.texts[IndexOf(Field::Zload)] = typed.Zload.toStdString();
+    design.texts[IndexOf(Field::I0)] = typed.I0.toStdString();
+    design.texts[IndexOf(Field::dUmin)] = typed.dUmin.toStdString();
+    design.texts[IndexOf(Field::Ip)] = typed.Ip.toStdString();
+    design.texts[IndexOf(Field::UsourceReal)] = typed.UsourceReal.toStdString();
+    design.texts[IndexOf(Field::CfReal)] = typed.CfReal.toStdString();
+    design.purposeRow = typed.purposeRow;
+    design.signalRow = typed.signalRow;
+    return design;
+}
+
+DesignDocument EmptyDesign() {
+    DesignDocument design;
+    design.texts = {};
+    design.purposeRow = -1;
+    design.signalRow = -1;
+    return design;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Golden() {
+    return Bytes(QStringLiteral(GOLDEN_DIR "/example1.ampsupply"));
+}
+
+// Presses keys in the popup menus as they open: the first key in the first
+// popup, the next in the popup that key opened, and so on.
+void PressInPopups(const QList<Qt::Key>& keys) {
+    auto pending = std::make_shared<QList<Qt::Key>>(keys);
+    auto last = std::make_shared<QPointer<QWidget>>();
+    auto* poll = new QTimer(qApp);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (++*polls > 1000) { // a menu that never opened: give up, closing any
+            if (popup)
+                popup->close();
+            poll->deleteLater();
+            return;
+        }
+        if (!popup || popup == *last)
+            return;
+        *last = popup;
+        QTest::keyClick(popup, pending->takeFirst());
+        if (pending->isEmpty())
+            poll->deleteLater();
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+class TestDesignFiles : public QObject {
+    Q_OBJECT
+
+    ProgramFixture program;
+    Answers answers;
+
+    QString InFolder(const QString& name) const { return QDir(program.Folder()).filePath(name); }
+
+    // A key combination as the user presses it in the active window.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    void ActivateMainWindow() {
+        program.Form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form1()));
+    }
+
+    // Example 1 typed, applied and calculated, the main window active again.
+    void TypeExample1() {
+        program.TypeAndApply(Example1());
+        program.TypeAndCalculate(Example1());
+        QCOMPARE(program.ResultLabel("Label24")->text(), "2 x 182");
+        ActivateMainWindow();
+    }
+
+    void OpenWithKeys(const QString& path) {
+        answers.open << path;
+        Press(Qt::Key_O);
+    }
+
+    // Runs action in the event loop: 0 when it ended the program, 7 when
+    // the program went on. Ending is immediate, so the loop's next turn
+    // tells; the timer only ends a loop that nothing ended.
+    int Ending(const std::function<void()>& action) {
+        QTimer goOn;
+        goOn.setSingleShot(true);
+        connect(&goOn, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(0, &program.Form1(), [&] {
+            action();
+            goOn.start(100);
+        });
+        return QCoreApplication::exec();
+    }
+
+    std::function<void()> Action(const QString& name) {
+        if (name == "Exit")
+            return [this] { QTest::mouseClick(program.MainButton("Button3"), Qt::LeftButton); };
+        return [this] { program.Form1().close(); };
+    }
+
+    DesignDocument InWindow() { return program.Form1().TypedDesign(); }
+
+private slots:
+    void init() {
+        SetDecimalSeparator('.');
+        program.Start();
+        answers = {};
+        Listen(answers);
+    }
+    void cleanup() { program.Finish(); }
+
+    void typedDesignIsSavedInTheFileFormat() {
+        TypeExample1();
+        QCOMPARE(program.Form1().windowTitle(), Caption);
+        answers.save << InFolder("amp.ampsupply");
+        Press(Qt::Key_S);
+        QCOMPARE(Bytes(InFolder("amp.ampsupply")), Golden());
+        QCOMPARE(program.Form1().windowTitle(), Caption + QString::fromUtf8(" — amp.ampsupply"));
+    }
+
+    void openRestoresTheFieldsAsTyped_data() {
+        QTest::addColumn<DesignDocument>("design");
+        QTest::addColumn<bool>("fromCommandLine");
+        QTest::addColumn<bool>("applyEnabled");
+        QTest::newRow("example 2, Ctrl+O") << Typed(Example2()) << false << true;
+        QTest::newRow("example 2, command line") << Typed(Example2()) << true << true;
+        QTest::newRow("empty fields, no rows") << EmptyDesign() << false << false;
+        // Nothing changes and nothing is chosen, yet Calculate waits for Apply.
+        DesignDocument same = Typed(Example1());
+        same.purposeRow = same.signalRow = -1;
+        QTest::newRow("the window's texts, no rows") << same << false << true;
+    }
+    void openRestoresTheFieldsAsTyped() {
+        QFETCH(DesignDocument, design);
+        QFETCH(bool, fromCommandLine);
+        QFETCH(bool, applyEnabled);
+        TypeExample1();
+        // Typing over the lists' texts leaves no row and Calculate as it was.
+        for (const char* list : {"ComboBox1", "ComboBox2"})
+            QTest::keyClicks(program.List(list)->lineEdit(), "x");
+        QVERIFY(program.MainButton("Button2")->isEnabled());
+        const QString path = InFolder("d.ampsupply");
+        SaveDesignFile(path.toStdString(), design);
+
+        if (fromCommandLine)
+            program.Form1().DesignFiles().OpenFromArguments({"ampsupply", path});
+        else
+            OpenWithKeys(path);
+
+        QCOMPARE(InWindow(), design);
+        QCOMPARE(program.MainButton("Button1")->isEnabled(), applyEnabled);
+        QVERIFY(!program.MainButton("Button2")->isEnabled());
+        // No stage ran: the recommendations and results are those of example 1.
+        QCOMPARE(program.MainLabel("Label1")->text(), "46");
+        QCOMPARE(program.ResultLabel("Label24")->text(), "2 x 182");
+        QCOMPARE(program.Form1().windowTitle(), Caption + QString::fromUtf8(" — d.ampsupply"));
+        QVERIFY(answers.dropNames.isEmpty());
+    }
+
+    void saveOpenSaveGivesTheSameBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("example 1") << Golden();
+        QTest::newRow("empty fields, no rows")
+            << QByteArray::fromStdString(DesignJson(EmptyDesign(), "x"));
+    }
+    void saveOpenSaveGivesTheSameBytes() {
+        QFETCH(QByteArray, bytes);
+        Write(InFolder("a.ampsupply"), bytes);
+        OpenWithKeys(InFolder("a.ampsupply"));
+        answers.save << InFolder("b.ampsupply");
+        Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Bytes(InFolder("b.ampsupply")), bytes);
+        QCOMPARE(program.Form1().windowTitle(), Caption + QString::fromUtf8(" — b.ampsupply"));
+    }
+
+    void refusedFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fromCommandLine");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not JSON") << QByteArray("{\n\"format\": 1,\n  x") << false
+                                  << ": not a design file (JSON error at line 3, column 3)";
+        QTest::newRow("newer format, command line")
+            << QByteArray(R"({"format": 2})") << true
+            << " was written by a newer AmpSupply (format 2); this one reads format 1.";
+        QTest::newRow("a number for a text")
+            << QByteArray(R"({"format": 1, "fields": {"cf": 10000}})") << false
+            << ": \"fields.cf\" must be a text.";
+        QTest::newRow("no file") << QByteArray() << false
+                                 << ": cannot be read (No such file or directory)";
+    }
+    void refusedFileChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fromCommandLine);
+        QFETCH(QString, reason);
+        TypeExample1();
+        const QString path = InFolder("bad.ampsupply");
+        if (!bytes.isEmpty())
+            Write(path, bytes);
+
+        if (fromCommandLine)
+            Guarded([&] {
+                program.Form1().DesignFiles().OpenFromArguments({"ampsupply", "--", path});
+            });
+        else
+            OpenWithKeys(path);
+
+        QCOMPARE(ShownErrorBoxes().size(), 1);
+        QCOMPARE(ShownErrorBoxes().takeFirst().text, path + reason);
+        QCOMPARE(InWindow(), Typed(Example1()));
+        QVERIFY(program.MainButton("Button2")->isEnabled());
+        QCOMPARE(program.Form1().windowTitle(), Caption);
+        QVERIFY(recent_designs::Files().isEmpty());
+    }
+
+    void unwritableDesignIsNotSaved_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pasted letter")
+            << "1x"
+            << "amp.ampsupply"
+            << QString::fromUtf8(": the text of I0, mA / Ток покоя , мА (i0) cannot be kept: a "
+                                 "design file keeps ") +
+                   QString::fromUtf8(FieldTextRule.data(), FieldTextRule.size());
+        QTest::newRow("no such folder") << ""
+                                        << "no/amp.ampsupply"
+                                        << ": could not be saved (No such file or directory)";
+    }
+    void unwritableDesignIsNotSaved() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        TypeExample1();
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            program.Field("Edit5")->selectAll();
+            program.Field("Edit5")->paste();
+        }
+        answers.save << InFolder(name);
+        Press(Qt::Key_S);
+        QCOMPARE(ShownErrorBoxes().size(), 1);
+        QCOMPARE(ShownErrorBoxes().takeFirst().text, InFolder(name) + reason);
+        QVERIFY(!QFile::exists(InFolder(name)));
+        QCOMPARE(program.Form1().windowTitle(), Caption);
+    }
+
+    void changedFileDesignIsAskedAbout_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<DropAnswer>("answer");
+        QTest::addColumn<bool>("goes");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QByteArray changed = Golden();
+        changed.replace("\"pout\": \"100\"", "\"pout\": \"150\"");
+        QTest::newRow("Exit, save") << "Exit" << DropAnswer::Save << true << changed;
+        QTest::newRow("Exit, discard") << "Exit" << DropAnswer::Discard << true << Golden();
+        QTest::newRow("Exit, cancel") << "Exit" << DropAnswer::Cancel << false << Golden();
+        QTest::newRow("close box, discard") << "close" << DropAnswer::Discard << true << Golden();
+        QTest::newRow("close box, cancel") << "close" << DropAnswer::Cancel << false << Golden();
+        QTest::newRow("Open, discard") << "Open" << DropAnswer::Discard << true << Golden();
+        QTest::newRow("Open, cancel") << "Open" << DropAnswer::Cancel << false << Golden();
+    }
+    void changedFileDesignIsAskedAbout() {
+        QFETCH(QString, action);
+        QFETCH(DropAnswer, answer);
+        QFETCH(bool, goes);
+        QFETCH(QByteArray, fileAfter);
+        const QString path = InFolder("amp.ampsupply");
+        Write(path, Golden());
+        OpenWithKeys(path);
+        program.Retype(program.Field("Edit2"), "150");
+        QCOMPARE(program.Form1().windowTitle(), Caption + QString::fromUtf8(" — amp.ampsupply*"));
+
+        answers.drop << answer;
+        if (action == "Open") {
+            SaveDesignFile(InFolder("other.ampsupply").toStdString(), Typed(Example2()));
+            if (goes)
+                answers.open << InFolder("other.ampsupply");
+            Press(Qt::Key_O);
+            QCOMPARE(program.Field("Edit2")->text(), goes ? "200" : "150");
+        } else {
+            QCOMPARE(Ending(Action(action)), goes ? 0 : 7);
+        }
+        QCOMPARE(answers.dropNames, QStringList{"amp.ampsupply"});
+        QCOMPARE(Bytes(path), fileAfter);
+        if (!goes) {
+            QCOMPARE(program.Field("Edit2")->text(), "150");
+            QVERIFY(program.Form1().windowTitle().endsWith("*"));
+        }
+    }
+
+    void designOfNoFileOrUnchangedIsNotAskedAbout_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("never a file") << "typed";
+        QTest::newRow("a file, unchanged") << "opened";
+        QTest::newRow("a file, changed back") << "changed back";
+        QTest::newRow("a file, changed and saved") << "saved";
+    }
+    void designOfNoFileOrUnchangedIsNotAskedAbout() {
+        QFETCH(QString, how);
+        if (how == "typed") {
+            TypeExample1();
+        } else {
+            Write(InFolder("amp.ampsupply"), Golden());
+            OpenWithKeys(InFolder("amp.ampsupply"));
+        }
+        if (how == "changed back" || how == "saved")
+            program.Retype(program.Field("Edit2"), "150");
+        if (how == "changed back")
+            program.Retype(program.Field("Edit2"), "100");
+        if (how == "saved")
+            Press(Qt::Key_S);
+        QVERIFY(!program.Form1().windowTitle().endsWith("*"));
+        QCOMPARE(Ending(Action("Exit")), 0);
+        QVERIFY(answers.dropNames.isEmpty());
+    }
+
+    void recentFilesOpenFromTheFileButton() {
+        // Nine designs saved in turn, each with its own power.
+        for (int i = 1; i <= 9; ++i) {
+            program.Retype(program.Field("Edit2"), QString::number(100 + i));
+            answers.save << InFolder(QStringLiteral("d%1.ampsupply").arg(i));
+            Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QStringList newestFirst;
+        for (int i = 9; i >= 2; --i)
+            newestFirst << InFolder(QStringLiteral("d%1.ampsupply").arg(i));
+        QCOMPARE(recent_designs::Files(), newestFirst);
+
+        // File, Recent, the third: d7.
+        PressInPopups({Qt::Key_R, Qt::Key_3});
+        QTest::mouseClick(program.Form1().findChild<QToolButton*>("DesignFileButton"),
+                          Qt::LeftButton);
+        QCOMPARE(program.Field("Edit2")->text(), "107");
+        QCOMPARE(program.Form1().windowTitle(), Caption + QString::fromUtf8(" — d7.ampsupply"));
+        QCOMPARE(recent_designs::Files().first(), InFolder("d7.ampsupply"));
+
+        // The open dialog starts in the folder of the last file.
+        answers.open << QString(); // cancelled
+        Press(Qt::Key_O);
+        QCOMPARE(answers.openFolders, QStringList{program.Folder()});
+    }
+
+    void commandLineReadsWhatTheWindowWrote() {
+        TypeExample1();
+        answers.save << InFolder("amp.ampsupply");
+        Press(Qt::Key_S);
+        QProcess cli;
+        cli.start(AMPSUPPLY_CLI_PATH, {"--design", InFolder("amp.ampsupply")});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        for (const char* label :
+             {"Label29", "Label31", "Label15", "Label16", "Label17", "Label24", "Label27"})
+            QVERIFY2(out.contains(" " + program.ResultLabel(label)->text() + "\n"), label);
+    }
+
+    void windowReadsWhatTheCommandLineWrote() {
+        const QString path = InFolder("cli.ampsupply");
+        QProcess cli;
+        cli.start(AMPSUPPLY_CLI_PATH, {"--pout", "200", "--channels", "1", "--zload", "4", "--i0",
+                                       "100", "--purpose", "subwoofer", "--signal", "cinema",
+                                       "--usource", "50", "--cf", "10000", "--save-design", path});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        OpenWithKeys(path);
+        QCOMPARE(InWindow(), Typed(Example2()));
+        // The opened design calculates; Apply writes its suggestion into
+        // Edit9, as always, so the file's voltage is typed again.
+        QTest::keyClick(program.MainButton("Button1"), Qt::Key_Space);
+        program.Retype(program.Field("Edit9"), "50");
+        QTest::keyClick(program.MainButton("Button2"), Qt::Key_Space);
+        QCOMPARE(program.ResultLabel("Label24")->text(), "1 x 394");
+    }
+};
+
+AMPSUPPLY_WINDOW_TEST_MAIN(TestDesignFiles)
+#include "design_file_test.moc"

@@ -1,0 +1,218 @@
+// The page of results from the results window: Save as PDF and Print, both
+// driven by their buttons and keys, checked in the PDF file they make (one
+// A4 page whose text holds the window's results and the design's inputs).
+
+#include "window_test_support.h"
+
+#include "calc/number_text.h"
+#include "dialogs.h"
+#include "results_page.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace ampsupply;
+
+namespace {
+
+const char* const ResultLabels[] = {"Label24", "Label27", "Label15", "Label16",
+                                    "Label17", "Label29", "Label31"};
+
+// Runs a poppler tool on a file and returns its output.
+QString Poppler(const char* tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromUtf8(tool), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("(%1 failed: %2)")
+            .arg(tool, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Runs of blanks count as one, as a PDF's text extraction spaces words its own way.
+QString Words(QString text) {
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+}
+
+} // namespace
+
+class TestResultsPage : public QObject {
+    Q_OBJECT
+
+    ProgramFixture program;
+
+    QString InFolder(const QString& name) const { return QDir(program.Folder()).filePath(name); }
+
+    void Solve(const Design& design) {
+        program.TypeAndApply(design);
+        program.TypeAndCalculate(design);
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form2()));
+    }
+
+    // What a reader of the PDF file finds: its pages and size, and its text.
+    void CheckPage(const QString& path, const QStringList& expected) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QVERIFY(file.read(5) == "%PDF-");
+        const QString info = Poppler(AMPSUPPLY_PDFINFO, {path});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+        QVERIFY2(info.contains("(A4)"), qPrintable(info));
+        const QString text = Words(Poppler(AMPSUPPLY_PDFTOTEXT, {"-layout", path, "-"}));
+        for (const QString& piece : expected)
+            QVERIFY2(text.contains(Words(piece)), qPrintable(piece + "\n---\n" + text));
+    }
+
+    // The window's seven results and the inputs they came from.
+    QStringList ShownResults() {
+        QStringList texts;
+        for (const char* name : ResultLabels)
+            texts << program.ResultLabel(name)->text();
+        return texts;
+    }
+
+    void Press(Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+
+private slots:
+    void init() {
+        SetDecimalSeparator('.');
+        program.Start();
+    }
+    void cleanup() {
+        SetPageExtension({});
+        program.Finish();
+    }
+
+    void savedPdfIsOnePageOfTheResults_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<bool>("byKeys");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::newRow("example 1, button")
+            << '.' << false << false
+            << QStringList{QString::fromUtf8("Pout, W / Рвых, Вт 100"), "I0, mA / ",
+                           QString::fromUtf8("Wide range / Полный диапазон"),
+                           "= Common = (PF=14 dB)", "Usource real, V / "};
+        QTest::newRow("example 2, Ctrl+E, comma")
+            << ',' << true << true
+            << QStringList{QString::fromUtf8("Subwoofer / Сабвуфер"), "Home Cinema (PF=18 dB)",
+                           QString::fromUtf8("Cf real, uF / Cфильтра реальн, мкФ 10000")};
+    }
+    void savedPdfIsOnePageOfTheResults() {
+        QFETCH(char, separator);
+        QFETCH(bool, second);
+        QFETCH(bool, byKeys);
+        QFETCH(QStringList, inputs);
+        SetDecimalSeparator(separator);
+        Solve(second ? Example2() : Example1());
+
+        Dialogs dialogs;
+        dialogs.savePdf = [this](QWidget*, const QString&) { return InFolder("page.pdf"); };
+        SetDialogs(dialogs);
+        if (byKeys)
+            Press(Qt::Key_E);
+        else
+            QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
+
+        CheckPage(InFolder("page.pdf"),
+                  ShownResults() + inputs +
+                      QStringList{QString::fromUtf8("Results / Результаты"),
+                                  QString::fromUtf8("Diodes / Параметры диодов"),
+                                  QString::fromUtf8("Pmax pulse, W / Рмакс импульсн, Вт")});
+    }
+
+    void pageShowsTheInputsOfTheResultsShown() {
+        // Typed after Calculate, not applied: the page keeps the inputs of
+        // the results the window shows.
+        Solve(Example1());
+        program.Form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form1()));
+        program.Retype(program.Field("Edit2"), "250");
+        program.Form2().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form2()));
+        Dialogs dialogs;
+        dialogs.savePdf = [this](QWidget*, const QString&) { return InFolder("page.pdf"); };
+        SetDialogs(dialogs);
+        Press(Qt::Key_E);
+        CheckPage(InFolder("page.pdf"), {QString::fromUtf8("Pout, W / Рвых, Вт 100")});
+    }
+
+    void printGoesToThePrinterChosen_data() {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("button") << false;
+        QTest::newRow("Ctrl+P") << true;
+    }
+    void printGoesToThePrinterChosen() {
+        QFETCH(bool, byKeys);
+        Solve(Example1());
+        // The printer chosen prints into a PDF file.
+        Dialogs dialogs;
+        dialogs.choosePrinter = [this](QPagedPaintDevice& device, QWidget*) {
+            auto& printer = dynamic_cast<QPrinter&>(device);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(InFolder("printed.pdf"));
+            return true;
+        };
+        SetDialogs(dialogs);
+        if (byKeys)
+            Press(Qt::Key_P);
+        else
+            QTest::mouseClick(program.ResultButton("ButtonPrint"), Qt::LeftButton);
+        CheckPage(InFolder("printed.pdf"), ShownResults());
+    }
+
+    void cancelledOrFailedPageLeavesNoFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("cancelled") << QString() << QString();
+        QTest::newRow("no such folder") << "none/page.pdf"
+                                        << ": could not be saved (No such file or directory)";
+    }
+    void cancelledOrFailedPageLeavesNoFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        Solve(Example1());
+        Dialogs dialogs;
+        dialogs.savePdf = [&](QWidget*, const QString&) {
+            return name.isEmpty() ? QString() : InFolder(name);
+        };
+        dialogs.choosePrinter = [](QPagedPaintDevice&, QWidget*) { return false; };
+        SetDialogs(dialogs);
+        QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
+        QTest::mouseClick(program.ResultButton("ButtonPrint"), Qt::LeftButton);
+        if (!error.isEmpty()) {
+            QCOMPARE(ShownErrorBoxes().size(), 1);
+            QCOMPARE(ShownErrorBoxes().takeFirst().text, InFolder(name) + error);
+        }
+        QCOMPARE(QDir(program.Folder()).entryList({"*.pdf"}, QDir::Files), QStringList());
+    }
+
+    void laterFiguresJoinThePage() {
+        // What the supply check will add: figures beside the inputs and a
+        // drawing across the page.
+        SetPageExtension([](ResultsPage& page) {
+            page.check.append({QString::fromUtf8("Check / Проверка"), {{"Ripple, V", "1.25"}}});
+            page.figures.append({"Rail voltage", 40, [](QPainter& painter, const QRectF& area) {
+                                     painter.drawLine(area.bottomLeft(), area.topRight());
+                                 }});
+        });
+        Solve(Example1());
+        Dialogs dialogs;
+        dialogs.savePdf = [this](QWidget*, const QString&) { return InFolder("page.pdf"); };
+        SetDialogs(dialogs);
+        Press(Qt::Key_E);
+        CheckPage(InFolder("page.pdf"),
+                  ShownResults() + QStringList{QString::fromUtf8("Check / Проверка"),
+                                               "Ripple, V 1.25", "Rail voltage"});
+    }
+};
+
+AMPSUPPLY_WINDOW_TEST_MAIN(TestResultsPage)
+#include "results_page_test.moc"

@@ -1,0 +1,79 @@
+#include "dialogs.h"
+
+#include "app_title.h"
+#include "look.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+Dialogs& Replaced() {
+    static Dialogs dialogs;
+    return dialogs;
+}
+
+QString AskFile(QWidget* parent, QFileDialog::AcceptMode mode, const char* caption,
+                const QString& start, const char* filter, const char* suffix) {
+    QFileDialog dialog(parent, Text(caption), start, Text(filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QString::fromLatin1(suffix));
+    if (mode == QFileDialog::AcceptSave)
+        dialog.selectFile(start);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+constexpr const char* DesignFilter = "AmpSupply designs / Проекты AmpSupply (*.ampsupply)";
+
+} // namespace
+
+void SetDialogs(Dialogs dialogs) {
+    Replaced() = std::move(dialogs);
+}
+
+QString AskOpenDesign(QWidget* parent, const QString& folder) {
+    if (Replaced().openDesign)
+        return Replaced().openDesign(parent, folder);
+    return AskFile(parent, QFileDialog::AcceptOpen, "Open design / Открыть проект", folder,
+                   DesignFilter, "ampsupply");
+}
+
+QString AskSaveDesign(QWidget* parent, const QString& suggestion) {
+    if (Replaced().saveDesign)
+        return Replaced().saveDesign(parent, suggestion);
+    return AskFile(parent, QFileDialog::AcceptSave, "Save design / Сохранить проект", suggestion,
+                   DesignFilter, "ampsupply");
+}
+
+DropAnswer AskDropChanges(QWidget* parent, const QString& fileName) {
+    if (Replaced().dropChanges)
+        return Replaced().dropChanges(parent, fileName);
+    // Captioned with the application title, as the error box is.
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(),
+                    Text("The design %1 has changed. Save the changes?\n"
+                         "Проект %1 изменён. Сохранить изменения?")
+                        .arg(fileName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return DropAnswer::Save;
+    case QMessageBox::Discard:
+        return DropAnswer::Discard;
+    default:
+        return DropAnswer::Cancel;
+    }
+}
+
+QString AskSavePdf(QWidget* parent, const QString& suggestion) {
+    if (Replaced().savePdf)
+        return Replaced().savePdf(parent, suggestion);
+    return AskFile(parent, QFileDialog::AcceptSave, "Save as PDF / Сохранить в PDF", suggestion,
+                   "PDF (*.pdf)", "pdf");
+}
+
+const std::function<bool(QPagedPaintDevice&, QWidget*)>& PrinterChooser() {
+    return Replaced().choosePrinter;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// One A4 page of a design's results, for the PDF file and the printer: the
+// title, the circuit picture with the results window's results beside it,
+// the design's inputs below, then whatever later parts of the program add
+// (the supply check's figures beside the inputs, its waveform across the
+// page). Texts are bilingual, as in the windows.
+
+struct PageRow {
+    QString caption;
+    QString value;
+};
+
+struct PageSection {
+    QString heading;
+    QList<PageRow> rows;
+};
+
+// A drawing across the page, height in millimetres; draw gets its area in
+// the painter's coordinates.
+struct PageFigure {
+    QString caption;
+    double heightMm = 0;
+    std::function<void(QPainter& painter, const QRectF& area)> draw;
+};
+
+struct ResultsPage {
+    QString title;
+    QList<PageSection> results; // beside the circuit
+    QList<PageSection> inputs;  // below the circuit
+    QList<PageSection> check;   // beside the inputs
+    QList<PageFigure> figures;  // across the page, at the bottom
+};
+
+// Adds to every page as it is made; the supply check puts its figures and
+// its waveform here. Empty: nothing is added.
+using PageExtension = std::function<void(ResultsPage& page)>;
+void SetPageExtension(PageExtension extension);
+void ExtendPage(ResultsPage& page);
+
+// Paints the page on a paged device (a PDF writer or a printer) that is set
+// up for one A4 page; false when painting could not start on it.
+bool PaintResultsPage(QPagedPaintDevice& device, const ResultsPage& page);
+
+// The page as the bytes of a one-page A4 PDF file.
+QByteArray ResultsPdf(const ResultsPage& page);
