@@ -58,6 +58,14 @@ class AmpSupply {
     return { exitCode, stdout: this.#output(1), stderr: this.#output(2) };
   }
 
+  // The field and list tables of the core: { fields: [{ control, option,
+  // captionEn, captionRu, description, unit, integer, stage, range, lowText,
+  // highText, initialText }], purposeRows: [{ text, option }],
+  // signalKindRows: [{ text, option }] }.
+  tables() {
+    return this.#call('ampsupply_tables', {});
+  }
+
   // Apply: fields maps control names (Edit1..Edit6) to their texts; purpose
   // and signal are list rows (-1: none selected); separator is the decimal
   // separator of the texts. Returns the stage's outcome as the command line's

@@ -6,10 +6,12 @@
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
 #include "calc/errors.h"
+#include "calc/fields.h"
 #include "calc/number_text.h"
 #include "cli/command_line.h"
 #include "cli/json_output.h"
 #include "cli/run.h"
+#include "report/file_errors.h"
 #include "report/help_file.h"
 #include "report/report_writer.h"
 
@@ -21,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using namespace ampsupply;
+using namespace ampsupply::cli;
 using nlohmann::json;
 using nlohmann::ordered_json;
 
@@ -67,6 +71,35 @@ template <class Save> const char* SaveFile(Save save) {
 
 extern "C" {
 
+// The field and list tables, for the page to build its controls from:
+// {"fields": [{control, option, captionEn, captionRu, description, unit,
+// integer, stage, range, lowText, highText, initialText}, ...] in the order
+// the stages check them, "purposeRows" and "signalKindRows": [{text, option}]}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_tables() {
+    ordered_json fields = ordered_json::array();
+    for (const FieldInfo& info : Fields)
+        fields.push_back({{"control", info.control},
+                          {"option", info.option},
+                          {"captionEn", info.captionEn},
+                          {"captionRu", info.captionRu},
+                          {"description", info.description},
+                          {"unit", info.unit},
+                          {"integer", info.integer},
+                          {"stage", info.stage == Stage::Apply ? "apply" : "calculate"},
+                          {"range", RangeText(info.field)},
+                          {"lowText", info.lowText},
+                          {"highText", info.highText},
+                          {"initialText", info.initialText}});
+    ordered_json purposeRows = ordered_json::array();
+    for (const PurposeRow& row : PurposeRows)
+        purposeRows.push_back({{"text", row.text}, {"option", row.option}});
+    ordered_json signalKindRows = ordered_json::array();
+    for (const SignalKindRow& row : SignalKindRows)
+        signalKindRows.push_back({{"text", row.text}, {"option", row.option}});
+    return Reply(
+        {{"fields", fields}, {"purposeRows", purposeRows}, {"signalKindRows", signalKindRows}});
+}
+
 // ampsupply-cli with the arguments of a JSON array of texts; returns the exit
 // status. The output waits in ampsupply_output(1) and (2).
 EMSCRIPTEN_KEEPALIVE int ampsupply_run(const char* argumentsJson) {
@@ -100,12 +133,10 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_apply(const char* requestJson) {
         TakeSeparator(request);
         const json& texts = request.at("fields");
         ApplyFields fields;
-        fields.Edit1 = texts.at("Edit1").get<std::string>();
-        fields.Edit2 = texts.at("Edit2").get<std::string>();
-        fields.Edit3 = texts.at("Edit3").get<std::string>();
-        fields.Edit4 = texts.at("Edit4").get<std::string>();
-        fields.Edit5 = texts.at("Edit5").get<std::string>();
-        fields.Edit6 = texts.at("Edit6").get<std::string>();
+        for (const FieldInfo& info : Fields)
+            if (info.stage == Stage::Apply)
+                fields.texts[IndexOf(info.field)] =
+                    texts.at(std::string(info.control)).get<std::string>();
         fields.ComboBox1 = request.at("ComboBox1").get<int>();
         fields.ComboBox2 = request.at("ComboBox2").get<int>();
         return Reply(

@@ -61,6 +61,7 @@ const designs = [
   ['blanks and exponent', ['--pout= 1E2 ', '--channels=2', '--zload=4', '--i0=100', '--cf=1e4']],
   ['accepted without a capacitance', amp1],
   ['incomplete', ['--channels=2', '--zload=4']],
+  ['incomplete: values left empty', [...amp1, '--ip=', '--usource=', '--cf=10000']],
   ['no operating point', ['--pout=5', '--channels=1', '--zload=8', '--i0=1', '--dumin=12',
                           '--usource=6', '--cf=1000']],
   ['no operating point, sag below zero',
