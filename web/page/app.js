@@ -16,6 +16,7 @@ const page = {
   lastKeyWasBackspace: false,
   amplifierFields: [], // in the order Apply checks them, which is the tab order
   supplyFields: [],
+  tables: null, // the module's field and list tables
 };
 
 // The decimal separator of the browser's language, as the desktop program
@@ -63,8 +64,10 @@ function addField(container, info) {
   return input;
 }
 
+// The rows are padded to line up in a fixed-pitch font; a list shows runs of
+// blanks only as no-break spaces.
 function fillList(select, rows) {
-  for (const row of rows) select.add(new Option(row.text));
+  for (const row of rows) select.add(new Option(row.text.replaceAll(' ', '\u00a0')));
   select.selectedIndex = 0;
   select.disabled = false;
 }
@@ -257,10 +260,10 @@ function button2Click() {
   }
 }
 
-// The row's text of the signal-kind list, as the report names it.
+// The text of the signal-kind row selected, as the report names it.
 function selectedSignalKind() {
-  const list = byId('ComboBox2');
-  return list.selectedIndex >= 0 ? list.options[list.selectedIndex].text : '';
+  const row = byId('ComboBox2').selectedIndex;
+  return row >= 0 ? page.tables.signalKindRows[row].text : '';
 }
 
 function siteAddress(configured, page) {
@@ -329,6 +332,7 @@ async function start() {
   }
   page.separator = browserDecimalSeparator();
   const tables = page.amp.tables();
+  page.tables = tables;
   for (const info of tables.fields) {
     const container = document.querySelector(`.fields[data-stage="${info.stage}"]`);
     const input = addField(container, info);
