@@ -1,4 +1,4 @@
-// AmpSupply's calculation core in JavaScript, for the page and for scripts.
+// AmpSupply's calculation in JavaScript, for the page and for scripts.
 //
 //   import createAmpSupply from './ampsupply.mjs';
 //   const amp = await createAmpSupply();
@@ -8,8 +8,11 @@
 // Besides the command line, one design record lives in the instance, as in
 // the main window: apply() and calculate() are its two stages, record() its
 // fields, reportBytes() and helpBytes() the two files the windows save.
-// Works in browsers and in node (no flags needed: node reads the module's
-// WebAssembly file itself instead of fetching it).
+// Two WebAssembly modules stand behind it: the stages' (ampsupply-core) and
+// the command line's (ampsupply-cli, most of the code), which is loaded only
+// when asked for: createAmpSupply({ commandLine: false }) leaves it out, as
+// the page does. Works in browsers and in node (no flags needed: node reads
+// the WebAssembly files itself instead of fetching them).
 
 import createAmpSupplyCore from './ampsupply-core.mjs';
 
@@ -20,41 +23,46 @@ function isNode() {
       typeof process.versions.node === 'string';
 }
 
-async function nodeOptions() {
+// In node, the module's WebAssembly read from beside this file.
+async function moduleOptions(name) {
+  if (!isNode()) return {};
   const { readFile } = await import('node:fs/promises');
-  return { wasmBinary: await readFile(new URL('./ampsupply-core.wasm', import.meta.url)) };
+  return { wasmBinary: await readFile(new URL(`./${name}.wasm`, import.meta.url)) };
+}
+
+function call(core, name, request) {
+  const reply = core.ccall(name, 'string', ['string'], [JSON.stringify(request)]);
+  const parsed = JSON.parse(reply);
+  if (parsed.outcome === 'fault') throw new Error(`${name}: ${parsed.message}`);
+  return parsed;
 }
 
 class AmpSupply {
   #core;
+  #commandLine;
 
-  constructor(core) {
+  constructor(core, commandLine) {
     this.#core = core;
+    this.#commandLine = commandLine;
   }
 
-  // The module's in-memory file system, where --report files land.
+  // The command line's in-memory file system, where --report files land.
   get FS() {
-    return this.#core.FS;
-  }
-
-  #call(name, request) {
-    const reply = this.#core.ccall(name, 'string', ['string'], [JSON.stringify(request)]);
-    const parsed = JSON.parse(reply);
-    if (parsed.outcome === 'fault') throw new Error(`${name}: ${parsed.message}`);
-    return parsed;
+    return this.#commandLine?.FS;
   }
 
   #output(stream) {
-    const core = this.#core;
-    const start = core.ccall('ampsupply_output', 'number', ['number'], [stream]);
-    const size = core.ccall('ampsupply_output_size', 'number', ['number'], [stream]);
-    return decoder.decode(core.HEAPU8.subarray(start, start + size));
+    const cli = this.#commandLine;
+    const start = cli.ccall('ampsupply_output', 'number', ['number'], [stream]);
+    const size = cli.ccall('ampsupply_output_size', 'number', ['number'], [stream]);
+    return decoder.decode(cli.HEAPU8.subarray(start, start + size));
   }
 
   // args: the arguments of ampsupply-cli, without the program's name.
   run(args) {
-    const exitCode = this.#core.ccall('ampsupply_run', 'number', ['string'],
-                                      [JSON.stringify(args.map(String))]);
+    if (!this.#commandLine) throw new Error('created without the command line');
+    const exitCode = this.#commandLine.ccall('ampsupply_run', 'number', ['string'],
+                                             [JSON.stringify(args.map(String))]);
     return { exitCode, stdout: this.#output(1), stderr: this.#output(2) };
   }
 
@@ -63,7 +71,7 @@ class AmpSupply {
   // highText, initialText }], purposeRows: [{ text, option }],
   // signalKindRows: [{ text, option }] }.
   tables() {
-    return this.#call('ampsupply_tables', {});
+    return call(this.#core, 'ampsupply_tables', {});
   }
 
   // Apply: fields maps control names (Edit1..Edit6) to their texts; purpose
@@ -71,43 +79,45 @@ class AmpSupply {
   // separator of the texts. Returns the stage's outcome as the command line's
   // JSON has it: { outcome, field, text, message, texts }.
   apply({ fields, purpose, signal, separator = '.' }) {
-    return this.#call('ampsupply_apply',
-                      { separator, fields, ComboBox1: purpose, ComboBox2: signal });
+    return call(this.#core, 'ampsupply_apply',
+                { separator, fields, ComboBox1: purpose, ComboBox2: signal });
   }
 
   // Calculate on the record Apply left: the texts of Edit9 and Edit7.
   calculate({ Edit9, Edit7, separator = '.' }) {
-    return this.#call('ampsupply_calculate', { separator, Edit9, Edit7 });
+    return call(this.#core, 'ampsupply_calculate', { separator, Edit9, Edit7 });
   }
 
   // Every field of the design record by name.
   record() {
-    return this.#call('ampsupply_record', {});
+    return call(this.#core, 'ampsupply_record', {});
   }
 
-  #saved(name, request) {
-    const path = request.path;
-    const reply = this.#call(name, request);
-    if (reply.error !== undefined) return { error: reply.error };
-    const bytes = this.#core.FS.readFile(path);
-    this.#core.FS.unlink(path);
-    return { bytes };
+  #bytes(name, request) {
+    const core = this.#core;
+    const start = core.ccall(name, 'number', ['string'], [JSON.stringify(request)]);
+    const size = core.ccall('ampsupply_reply_size', 'number', [], []);
+    return core.HEAPU8.slice(start, start + size);
   }
 
   // The bytes of Tarnovel.txt for the record, as the results window saves
-  // them; signalKind is the selected row's text ("" when none). Returns
-  // { bytes } or { error } with the error box's text.
+  // them; signalKind is the selected row's text ("" when none).
   reportBytes(signalKind) {
-    return this.#saved('ampsupply_save_report', { path: '/tmp/Tarnovel.txt', signalKind });
+    return this.#bytes('ampsupply_report_bytes', { signalKind });
   }
 
   // The bytes of Power_Help.txt for the help text as shown (lines ended by "\n").
   helpBytes(text) {
-    return this.#saved('ampsupply_save_help', { path: '/tmp/Power_Help.txt', text });
+    return this.#bytes('ampsupply_help_bytes', { text });
   }
 }
 
-export default async function createAmpSupply(options = {}) {
-  const coreOptions = isNode() ? { ...(await nodeOptions()), ...options } : options;
-  return new AmpSupply(await createAmpSupplyCore(coreOptions));
+export default async function createAmpSupply({ commandLine = true } = {}) {
+  const core = createAmpSupplyCore(await moduleOptions('ampsupply-core'));
+  let cli = null;
+  if (commandLine) {
+    const { default: createAmpSupplyCommandLine } = await import('./ampsupply-cli.mjs');
+    cli = createAmpSupplyCommandLine(await moduleOptions('ampsupply-cli'));
+  }
+  return new AmpSupply(await core, await cli);
 }

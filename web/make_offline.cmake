@@ -33,6 +33,9 @@ foreach(breaker "</script" "<!--")
     endif()
 endforeach()
 
+# Everything is inside: nothing to fetch ahead.
+string(REGEX REPLACE "<!-- Fetched at once[^\n]*\n(<link rel=\"(module)?preload\"[^\n]*\n)+" ""
+       page "${page}")
 replace_once(page "<link rel=\"stylesheet\" href=\"style.css\">" "<style>\n${style}</style>")
 replace_once(page "<script type=\"module\" src=\"app.js\"></script>"
              "<script type=\"module\">\n${script}</script>")

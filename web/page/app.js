@@ -1,22 +1,25 @@
 // The main window's behaviour on the page. The module computes everything
 // (the stages on its one design record, the two files' bytes); this script
-// builds the controls from the module's field and list tables and presents
-// the outcomes as the desktop windows do: digits-only typing, Apply and
-// Calculate becoming available, the clamp with the yellow field and the red
-// banner, the error box, the results and the help.
+// presents the outcomes as the desktop windows do: digits-only typing, Apply
+// and Calculate becoming available, the clamp with the yellow field and the
+// red banner, the error box, the results and the help. The fields and list
+// rows were written into the page from the module's tables at build time;
+// they work while the module still loads, and a press of Apply or Calculate
+// waits for it.
 
 import createAmpSupply from './ampsupply.mjs';
 
 const byId = (id) => document.getElementById(id);
 
 const page = {
-  amp: null,
+  loading: createAmpSupply({ commandLine: false }),
+  amp: null, // the module, once loaded
   separator: '.',
   // True when the last key that went down in any numeric field was Backspace.
   lastKeyWasBackspace: false,
-  amplifierFields: [], // in the order Apply checks them, which is the tab order
-  supplyFields: [],
-  tables: null, // the module's field and list tables
+  // In the order Apply checks them, which is the tab order.
+  amplifierFields: [...document.querySelectorAll('.fields.amplifier input')],
+  supplyFields: [...document.querySelectorAll('.fields.supply input')],
 };
 
 // The decimal separator of the browser's language, as the desktop program
@@ -27,49 +30,6 @@ function browserDecimalSeparator() {
   const decimal = parts.find((part) => part.type === 'decimal');
   const ok = decimal && decimal.value.length === 1 && decimal.value.charCodeAt(0) < 128;
   return ok ? decimal.value : '.';
-}
-
-// --- Building the controls from the tables ---------------------------------
-
-function span(text, lang) {
-  const element = document.createElement('span');
-  element.textContent = text;
-  if (lang) element.lang = lang;
-  return element;
-}
-
-// English caption, Russian caption below it, then the field; the field's
-// accessible name is both captions, its description the accepted range.
-function addField(container, info) {
-  const box = document.createElement('div');
-  box.className = 'field';
-  const label = document.createElement('label');
-  label.htmlFor = info.control;
-  const separator = span(' / ');
-  separator.className = 'sr-only';
-  label.append(span(info.captionEn), separator, span(info.captionRu, 'ru'));
-  const input = document.createElement('input');
-  input.type = 'text';
-  input.id = info.control;
-  input.value = info.initialText;
-  input.inputMode = 'numeric';
-  input.autocomplete = 'off';
-  input.spellcheck = false;
-  const range = span(`${info.description}: ${info.range}`);
-  range.id = `${info.control}-range`;
-  range.className = 'sr-only';
-  input.setAttribute('aria-describedby', range.id);
-  box.append(label, input, range);
-  container.append(box);
-  return input;
-}
-
-// The rows are padded to line up in a fixed-pitch font; a list shows runs of
-// blanks only as no-break spaces.
-function fillList(select, rows) {
-  for (const row of rows) select.add(new Option(row.text.replaceAll(' ', '\u00a0')));
-  select.selectedIndex = 0;
-  select.disabled = false;
 }
 
 // --- Typing ----------------------------------------------------------------
@@ -190,22 +150,24 @@ function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-function saveFile(name, saved) {
-  if (saved.error !== undefined) showErrorBox(saved.error);
-  else download(name, saved.bytes);
-}
-
 // --- The buttons -----------------------------------------------------------
 
 function textsOf(fields) {
   return Object.fromEntries(fields.map((field) => [field.id, field.value]));
 }
 
-function button1Click() {
+// Runs action with the module: at once when it is there (as a button press
+// runs its stage), else as soon as it has loaded.
+function withModule(action) {
+  if (page.amp) action(page.amp);
+  else page.loading.then(action);
+}
+
+function apply(amp) {
   hideBanner();
   hideNote();
   for (const field of page.amplifierFields) field.classList.remove('clamped');
-  const outcome = page.amp.apply({
+  const outcome = amp.apply({
     fields: textsOf(page.amplifierFields),
     purpose: byId('ComboBox1').selectedIndex,
     signal: byId('ComboBox2').selectedIndex,
@@ -233,11 +195,11 @@ function button1Click() {
   }
 }
 
-function button2Click() {
+function calculate(amp) {
   hideBanner();
   hideNote();
   for (const field of page.supplyFields) field.classList.remove('clamped');
-  const outcome = page.amp.calculate({
+  const outcome = amp.calculate({
     Edit9: byId('Edit9').value,
     Edit7: byId('Edit7').value,
     separator: page.separator,
@@ -260,10 +222,11 @@ function button2Click() {
   }
 }
 
-// The text of the signal-kind row selected, as the report names it.
+// The text of the signal-kind row selected, as the report names it: the
+// option's value, since its shown text has no-break spaces.
 function selectedSignalKind() {
-  const row = byId('ComboBox2').selectedIndex;
-  return row >= 0 ? page.tables.signalKindRows[row].text : '';
+  const list = byId('ComboBox2');
+  return list.selectedIndex >= 0 ? list.value : '';
 }
 
 function siteAddress(configured, page) {
@@ -285,17 +248,17 @@ function connect() {
     list.addEventListener('change', listSelect);
     list.addEventListener('change', hideNote);
   }
-  byId('Button1').addEventListener('click', button1Click);
-  byId('Button2').addEventListener('click', button2Click);
+  byId('Button1').addEventListener('click', () => withModule(apply));
+  byId('Button2').addEventListener('click', () => withModule(calculate));
   byId('Button4').addEventListener('click', () => showWindow('Form3', 'Form3-Button1'));
   byId('Form2-Button1').addEventListener('click', () => hideWindow('Form2', 'Button2'));
-  byId('Form2-Button2').addEventListener('click',
-                                         () => saveFile('Tarnovel.txt',
-                                                        page.amp.reportBytes(selectedSignalKind())));
+  byId('Form2-Button2').addEventListener('click', () => withModule((amp) => {
+    download('Tarnovel.txt', amp.reportBytes(selectedSignalKind()));
+  }));
   byId('Form3-Button1').addEventListener('click', () => hideWindow('Form3', 'Button4'));
-  byId('Form3-Button2').addEventListener('click',
-                                         () => saveFile('Power_Help.txt',
-                                                        page.amp.helpBytes(byId('Form3-Memo1').value)));
+  byId('Form3-Button2').addEventListener('click', () => withModule((amp) => {
+    download('Power_Help.txt', amp.helpBytes(byId('Form3-Memo1').value));
+  }));
   // Escape closes the results and the help as their close boxes do.
   byId('Form2').addEventListener('keydown', (event) => {
     if (event.key === 'Escape') hideWindow('Form2', 'Button2');
@@ -322,29 +285,18 @@ function showAddresses() {
   memo.value = `${memo.defaultValue}${article}\n`;
 }
 
+// The page works at once; the module's readiness is marked for scripts
+// that drive the page, and a module that cannot load is said so.
 async function start() {
-  const status = byId('status');
-  try {
-    page.amp = await createAmpSupply();
-  } catch (error) {
-    status.textContent = `The calculator could not be loaded: ${error}`;
-    return;
-  }
   page.separator = browserDecimalSeparator();
-  const tables = page.amp.tables();
-  page.tables = tables;
-  for (const info of tables.fields) {
-    const container = document.querySelector(`.fields[data-stage="${info.stage}"]`);
-    const input = addField(container, info);
-    (info.stage === 'apply' ? page.amplifierFields : page.supplyFields).push(input);
-  }
-  fillList(byId('ComboBox1'), tables.purposeRows);
-  fillList(byId('ComboBox2'), tables.signalKindRows);
   showAddresses();
   connect();
-  status.replaceChildren();
-  status.hidden = true;
-  page.amplifierFields[0].focus();
+  try {
+    page.amp = await page.loading;
+  } catch (error) {
+    byId('status').textContent = `The calculator could not be loaded: ${error}`;
+    return;
+  }
   document.documentElement.dataset.ready = 'true';
 }
 

@@ -1,17 +1,19 @@
-// The C functions that the web edition's JavaScript (ampsupply.mjs) calls.
-// Requests and replies are JSON texts in UTF-8; a reply stays valid until
-// the next call. The module holds one design record for its whole life, as
-// the main window does: Apply and Calculate are separate calls on it.
+// The C functions of the page's module (ampsupply-core), which the
+// JavaScript wrapper ampsupply.mjs calls. Requests and replies are JSON texts
+// in UTF-8, the two files' bytes are a reply of their own (pointer and
+// size); a reply stays valid until the next call. The page saves nothing
+// itself, so this module has no file system. The module holds one
+// design record for its whole life, as the main window does: Apply and
+// Calculate are separate calls on it. The command line is a module of its
+// own (command_line_api.cpp), which the page does not load.
 
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
 #include "calc/errors.h"
 #include "calc/fields.h"
 #include "calc/number_text.h"
-#include "cli/command_line.h"
 #include "cli/json_output.h"
 #include "cli/run.h"
-#include "report/file_errors.h"
 #include "report/help_file.h"
 #include "report/report_writer.h"
 
@@ -19,9 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-#include <sstream>
 #include <string>
-#include <vector>
 
 using namespace ampsupply;
 using namespace ampsupply::cli;
@@ -32,10 +32,13 @@ namespace {
 
 TSupplyDesign g_design{};
 
-// The last reply and the last command line's output, kept for the caller to read.
+// The last reply, kept for the caller to read.
 std::string g_reply;
-std::string g_stdout;
-std::string g_stderr;
+
+const char* Bytes(std::string bytes) {
+    g_reply = std::move(bytes);
+    return g_reply.data();
+}
 
 const char* Reply(const ordered_json& reply) {
     g_reply = reply.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
@@ -51,20 +54,6 @@ const char* Fault(const std::exception& e) {
 void TakeSeparator(const json& request) {
     const std::string separator = request.value("separator", std::string("."));
     SetDecimalSeparator(separator.size() == 1 ? separator[0] : '.');
-}
-
-// A file's failure as the error box shows it, or an empty reply.
-template <class Save> const char* SaveFile(Save save) {
-    try {
-        save();
-        return Reply(ordered_json::object());
-    } catch (const EInOutError& e) {
-        return Reply({{"error", ErrorBoxText(e.what())}});
-    } catch (const EFCreateError& e) {
-        return Reply({{"error", ErrorBoxText(e.what())}});
-    } catch (const EWriteError& e) {
-        return Reply({{"error", ErrorBoxText(e.what())}});
-    }
 }
 
 } // namespace
@@ -98,31 +87,6 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_tables() {
         signalKindRows.push_back({{"text", row.text}, {"option", row.option}});
     return Reply(
         {{"fields", fields}, {"purposeRows", purposeRows}, {"signalKindRows", signalKindRows}});
-}
-
-// ampsupply-cli with the arguments of a JSON array of texts; returns the exit
-// status. The output waits in ampsupply_output(1) and (2).
-EMSCRIPTEN_KEEPALIVE int ampsupply_run(const char* argumentsJson) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = 1;
-    try {
-        const auto args = json::parse(argumentsJson).get<std::vector<std::string>>();
-        status = RunCommandLine(args, out, err);
-    } catch (const std::exception& e) {
-        err << "ampsupply-cli: " << e.what() << '\n';
-    }
-    g_stdout = out.str();
-    g_stderr = err.str();
-    return status;
-}
-
-// The bytes the last run printed on stream 1 (out) or 2 (err), and their count.
-EMSCRIPTEN_KEEPALIVE const char* ampsupply_output(int stream) {
-    return stream == 2 ? g_stderr.data() : g_stdout.data();
-}
-EMSCRIPTEN_KEEPALIVE int ampsupply_output_size(int stream) {
-    return static_cast<int>(stream == 2 ? g_stderr.size() : g_stdout.size());
 }
 
 // Apply on the module's record: {"separator", "fields": {"Edit2": text, ...},
@@ -165,29 +129,30 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_record() {
     return Reply(RecordJson(g_design));
 }
 
-// The report of the module's record into the in-memory file system:
-// {"path", "signalKind": the selected row's text, "" when none}.
-EMSCRIPTEN_KEEPALIVE const char* ampsupply_save_report(const char* requestJson) {
+// The bytes of Tarnovel.txt for the module's record, as the results window
+// saves them: {"signalKind": the selected row's text, "" when none}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_report_bytes(const char* requestJson) {
     try {
         const json request = json::parse(requestJson);
-        const std::string path = request.at("path").get<std::string>();
-        const std::string signalKind = request.at("signalKind").get<std::string>();
-        return SaveFile([&] { WriteReport(g_design, signalKind, path); });
+        return Bytes(ReportFileBytes(g_design, request.at("signalKind").get<std::string>()));
     } catch (const std::exception& e) {
         return Fault(e);
     }
 }
 
-// The help text as the user sees it into the in-memory file system: {"path", "text"}.
-EMSCRIPTEN_KEEPALIVE const char* ampsupply_save_help(const char* requestJson) {
+// The bytes of Power_Help.txt for the help text as the user sees it: {"text"}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_help_bytes(const char* requestJson) {
     try {
         const json request = json::parse(requestJson);
-        const std::string path = request.at("path").get<std::string>();
-        const std::string text = request.at("text").get<std::string>();
-        return SaveFile([&] { SaveHelpText(text, path); });
+        return Bytes(HelpFileBytes(request.at("text").get<std::string>()));
     } catch (const std::exception& e) {
         return Fault(e);
     }
+}
+
+// The size of the last reply in bytes.
+EMSCRIPTEN_KEEPALIVE int ampsupply_reply_size() {
+    return static_cast<int>(g_reply.size());
 }
 
 } // extern "C"
