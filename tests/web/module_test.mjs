@@ -148,13 +148,15 @@ test('random designs print the same', () => {
   }
 });
 
-test('the stages on the persistent record give the command line\'s texts', () => {
+test('the stages on the persistent record give the command line\'s texts and report', () => {
   const fields = { Edit2: '100', Edit3: '2', Edit1: '4', Edit5: '100', Edit4: '4', Edit6: '0' };
   const applied = amp.apply({ fields, purpose: 0, signal: 0 });
   const calculated = amp.calculate({ Edit9: '35', Edit7: '10000' });
-  const cli = JSON.parse(native([...example1, '--json']).stdout);
+  const cli = JSON.parse(native([...example1, '--json', '--report=Tarnovel.txt']).stdout);
   assert.deepEqual(applied, cli.apply);
   assert.deepEqual(calculated, cli.calculate);
+  assert.deepEqual(Buffer.from(amp.reportBytes('= Common =   (PF=14 dB)')),
+                   readFileSync(path.join(folder, 'Tarnovel.txt')));
   // Calculate again on the same record, with the comma: the texts follow the separator.
   const again = amp.calculate({ Edit9: '35', Edit7: '10000', separator: ',' });
   assert.equal(again.texts.Label29, '2 x 26,5 V   1,2 A     63  VA (W)');

@@ -51,6 +51,15 @@ def native(args, folder):
     return done
 
 
+def module_tables():
+    """The field table as the built module gives it, through node."""
+    script = ("import createAmpSupply from '%s';"
+              "console.log(JSON.stringify((await createAmpSupply({ commandLine: false })).tables()));"
+              % (SITE / "ampsupply.mjs").as_uri())
+    return subprocess.run(["node", "--input-type=module", "-e", script], capture_output=True,
+                          text=True, check=True).stdout
+
+
 class Browser:
     """One Chromium with its own profile and download folder."""
 
@@ -239,6 +248,25 @@ class PageTest(unittest.TestCase):
         self.by_id("Form3-Button2").click()
         self.assertEqual(self.downloaded("Power_Help.txt"),
                          expected.replace("\n", "\r\n").encode("cp1251"))
+
+    def test_every_field_is_named_by_both_captions_and_described_by_its_range(self):
+        self.open()
+        tables = json.loads(module_tables())
+        for info in tables["fields"]:
+            with self.subTest(field=info["control"]):
+                node = self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree", {
+                    "backendNodeId": self.backend_node(info["control"]),
+                    "fetchRelatives": False})["nodes"][0]
+                self.assertEqual(node["name"]["value"],
+                                 f"{info['captionEn']} / {info['captionRu']}")
+                self.assertIn(info["range"], node["description"]["value"])
+
+    def backend_node(self, element_id):
+        document = self.driver.execute_cdp_cmd("DOM.getDocument", {})
+        found = self.driver.execute_cdp_cmd("DOM.querySelector", {
+            "nodeId": document["root"]["nodeId"], "selector": f"#{element_id}"})
+        described = self.driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})
+        return described["node"]["backendNodeId"]
 
     def test_russian_browser_shows_the_comma_and_the_offline_page_works(self):
         browser = Browser(language="ru")
