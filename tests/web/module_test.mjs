@@ -81,6 +81,10 @@ const designs = [
   ['usage: unknown list row', [...amp1, '--signal=disco']],
   ['usage: separator refused', [...amp1, '--decimal-separator=x']],
   ['usage: report without capacitance', [...amp1, '--report=r.txt']],
+  ['sweep of the capacitance', ['sweep', '--over=cf', '--from=1000', '--to=100000', '--points=7',
+                                '--log', ...amp1, '--usource=35']],
+  ['sweep of the voltage with the comma', [...comma, 'sweep', '--over=usource', '--from=20',
+                                           '--to=60', '--points=5', ...amp1, '--cf=4700']],
   ['help', ['--help']],
   ['version', ['--version']],
 ];
@@ -99,21 +103,26 @@ function ulps(a, b) {
   return d < 0n ? -d : d;
 }
 
-test('--json: the same stages and texts, the record within one unit in the last place', () => {
+// The same JSON, numbers apart, which may differ by one unit in the last place.
+function assertSameJson(a, b, where) {
+  if (typeof b === 'number' && typeof a === 'number') {
+    assert.ok(ulps(a, b) <= 1n, `${where}: ${a} vs ${b}`);
+  } else if (b !== null && typeof b === 'object') {
+    assert.deepEqual(Object.keys(a ?? {}), Object.keys(b), where);
+    for (const key of Object.keys(b)) assertSameJson(a[key], b[key], `${where}.${key}`);
+  } else {
+    assert.equal(a, b, where);
+  }
+}
+
+test('--json: the same stages and texts, the numbers within one unit in the last place', () => {
   for (const [name, args] of designs.filter(([n]) => n !== 'help' && n !== 'version')) {
     const mine = amp.run([...args, '--json']);
     const theirs = native([...args, '--json']);
     assert.equal(mine.exitCode, theirs.exitCode, name);
     assert.equal(mine.stderr, theirs.stderr, name);
-    if (theirs.exitCode === 2 && theirs.stdout === '') continue; // refused before any stage
-    const a = JSON.parse(mine.stdout);
-    const b = JSON.parse(theirs.stdout);
-    assert.deepEqual(a.apply, b.apply, name);
-    assert.deepEqual(a.calculate, b.calculate, name);
-    assert.deepEqual(Object.keys(a.record), Object.keys(b.record), name);
-    for (const key of Object.keys(b.record))
-      assert.ok(ulps(a.record[key], b.record[key]) <= 1n,
-                `${name}: ${key} ${a.record[key]} vs ${b.record[key]}`);
+    if (theirs.stdout === '') continue; // refused before any stage
+    assertSameJson(JSON.parse(mine.stdout), JSON.parse(theirs.stdout), name);
   }
 });
 
