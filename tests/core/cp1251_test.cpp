@@ -64,7 +64,8 @@ TEST(Cp1251, EveryBmpCodePointAsIconv) {
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         // Between letters, so that a wrong length shows in the neighbours.
         const std::string text = "a" + Utf8(c) + "b";
-        ASSERT_EQ(Utf8ToCp1251(text), ThroughIconv(text)) << "U+" << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(Utf8ToCp1251(text), ThroughIconv(text))
+            << "U+" << std::hex << static_cast<unsigned>(c);
     }
 }
 
