@@ -85,6 +85,7 @@ const designs = [
                                 '--log', ...amp1, '--usource=35']],
   ['sweep of the voltage with the comma', [...comma, 'sweep', '--over=usource', '--from=20',
                                            '--to=60', '--points=5', ...amp1, '--cf=4700']],
+  ['supply check', ['check', ...example1]],
   ['help', ['--help']],
   ['version', ['--version']],
 ];
