@@ -69,7 +69,7 @@ class AmpSupply {
   // The field and list tables of the core: { fields: [{ control, option,
   // captionEn, captionRu, description, unit, integer, stage, range, lowText,
   // highText, initialText }], purposeRows: [{ text, option }],
-  // signalKindRows: [{ text, option }] }.
+  // signalKindRows: [{ text, option }], noOperatingPointNote }.
   tables() {
     return call(this.#core, 'ampsupply_tables', {});
   }

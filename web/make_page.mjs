@@ -51,11 +51,18 @@ const circuit = (await readFile(circuitPath, 'utf8'))
     .replace('<svg ', '<svg role="img" aria-labelledby="circuit-title" ')
     .replace('<title>', '<title id="circuit-title">');
 
+// One line in English, one in Russian.
+function note(text) {
+  const [english, russian] = text.split('\n');
+  return `${escape(english)}<br><span lang="ru">${escape(russian)}</span>`;
+}
+
 const parts = {
   AMPLIFIER_FIELDS: tables.fields.filter((f) => f.stage === 'apply').map(field).join('\n'),
   SUPPLY_FIELDS: tables.fields.filter((f) => f.stage === 'calculate').map(field).join('\n'),
   PURPOSE_ROWS: rows(tables.purposeRows),
   SIGNAL_KIND_ROWS: rows(tables.signalKindRows),
+  NO_POINT_NOTE: note(tables.noOperatingPointNote),
   HELP_TEXT: escape(await readFile(helpPath, 'utf8')),
   CIRCUIT_SVG: circuit,
   HOME_URL: escape(homeUrl),

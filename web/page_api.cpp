@@ -12,6 +12,7 @@
 #include "calc/errors.h"
 #include "calc/fields.h"
 #include "calc/number_text.h"
+#include "calc/outcome.h"
 #include "cli/json_output.h"
 #include "cli/run.h"
 #include "report/help_file.h"
@@ -63,7 +64,8 @@ extern "C" {
 // The field and list tables, for the page to build its controls from:
 // {"fields": [{control, option, captionEn, captionRu, description, unit,
 // integer, stage, range, lowText, highText, initialText}, ...] in the order
-// the stages check them, "purposeRows" and "signalKindRows": [{text, option}]}.
+// the stages check them, "purposeRows" and "signalKindRows": [{text, option}],
+// "noOperatingPointNote": the note's English line, "\n", its Russian line}.
 EMSCRIPTEN_KEEPALIVE const char* ampsupply_tables() {
     ordered_json fields = ordered_json::array();
     for (const FieldInfo& info : Fields)
@@ -85,8 +87,10 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_tables() {
     ordered_json signalKindRows = ordered_json::array();
     for (const SignalKindRow& row : SignalKindRows)
         signalKindRows.push_back({{"text", row.text}, {"option", row.option}});
-    return Reply(
-        {{"fields", fields}, {"purposeRows", purposeRows}, {"signalKindRows", signalKindRows}});
+    return Reply({{"fields", fields},
+                  {"purposeRows", purposeRows},
+                  {"signalKindRows", signalKindRows},
+                  {"noOperatingPointNote", NoOperatingPointNote}});
 }
 
 // Apply on the module's record: {"separator", "fields": {"Edit2": text, ...},

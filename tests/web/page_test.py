@@ -232,7 +232,9 @@ class PageTest(unittest.TestCase):
         self.by_id("Button1").click()
         self.keys(Keys.BACKSPACE * 3, "6", Keys.TAB, "1000")
         self.by_id("Button2").click()
-        self.assertIn("No operating point", self.by_id("note").text)
+        # The desktop's note, line for line.
+        self.assertEqual(self.by_id("note").text,
+                         json.loads(module_tables())["noOperatingPointNote"])
         self.assertFalse(self.by_id("Form2").is_displayed())
         self.by_id("Edit7").send_keys("0")  # the next change takes the note away
         self.assertEqual(self.by_id("note").text, "")
