@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include "errors.h"
+#include "float_chars.h"
 
 #include <cfloat>
 #include <charconv>
@@ -37,8 +38,8 @@ struct Digits18 {
 
 Digits18 SignificantDigits18(long double magnitude) {
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+    const auto result = ampsupply::LongDoubleToChars(buffer, buffer + sizeof buffer, magnitude,
+                                                     std::chars_format::scientific, 17);
     // "d.ddddddddddddddddde+XX"
     Digits18 out;
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
@@ -131,8 +132,8 @@ long double StrToFloat(std::string_view text) {
 
     const std::string normalized = digits + "e" + std::to_string(scale);
     long double value = 0;
-    const auto result =
-        std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
+    const auto result = ampsupply::LongDoubleFromChars(
+        normalized.data(), normalized.data() + normalized.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         if (magnitudeExponent > 0)
             InvalidFloat(text);

@@ -15,6 +15,14 @@ enum class StageStatus {
     Solved,           // Calculate: every result field is written
 };
 
+// What the windows and the page say when Calculate finds no operating point,
+// with what usually helps: one line in English, one in Russian.
+inline constexpr const char* NoOperatingPointNote =
+    "No operating point for these values. Usually helps: a higher Usource real or Cf real, "
+    "a lower I0.\n"
+    "Рабочей точки нет. Обычно помогает: больше Uисточн реальн или Cфильтра реальн, "
+    "меньше ток покоя.";
+
 // The field a stage rejected and the bound to write into it.
 struct FieldClamp {
     Field field = Field::Pout;

@@ -1,6 +1,7 @@
 #include "check_command.h"
 
 #include "calc/errors.h"
+#include "calc/float_chars.h"
 #include "calc/number_text.h"
 #include "json_output.h"
 #include "plain_output.h"
@@ -31,7 +32,7 @@ static_assert(std::tuple_size_v<decltype(CheckOptions::given)> == 13,
 std::string Number(double value) {
     char buffer[400];
     const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+        DoubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
     return std::string(buffer, end);
 }
 

@@ -47,6 +47,8 @@ template <class Outcome> ordered_json StageJson(const StageRun<Outcome>& stage) 
     return j;
 }
 
+} // namespace
+
 ordered_json ApplyJson(const StageRun<ApplyOutcome>& stage) {
     ordered_json j = StageJson(stage);
     if (stage.outcome && stage.outcome->status == StageStatus::Accepted) {
@@ -64,17 +66,19 @@ ordered_json CalculateJson(const StageRun<CalculateOutcome>& stage) {
     return j;
 }
 
-} // namespace
+ordered_json RecordJson(const TSupplyDesign& design) {
+    // nlohmann writes the shortest digits that read back as the same double.
+    ordered_json record = ordered_json::object();
+    ForEachField(design, [&](const char* name, double value) { record[name] = value; });
+    return record;
+}
 
 ordered_json ToJson(const Run& run) {
     ordered_json j;
     j["apply"] = ApplyJson(run.apply);
     if (run.calculate)
         j["calculate"] = CalculateJson(*run.calculate);
-    // nlohmann writes the shortest digits that read back as the same double.
-    ordered_json record = ordered_json::object();
-    ForEachField(run.design, [&](const char* name, double value) { record[name] = value; });
-    j["record"] = std::move(record);
+    j["record"] = RecordJson(run.design);
     return j;
 }
 

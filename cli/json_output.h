@@ -19,6 +19,14 @@ nlohmann::ordered_json ResultTextsJson(const ResultTexts& texts);
 // record keeps the declaration order of its fields.
 nlohmann::ordered_json ToJson(const Run& run);
 
+// One stage's object: "outcome", then "field" and "text" when rejected,
+// "message" on error, "texts" (by control name) when accepted or solved.
+nlohmann::ordered_json ApplyJson(const StageRun<ApplyOutcome>& stage);
+nlohmann::ordered_json CalculateJson(const StageRun<CalculateOutcome>& stage);
+
+// Every field of the record by name, in declaration order.
+nlohmann::ordered_json RecordJson(const TSupplyDesign& design);
+
 // The object, indented, on one stream; texts that are not UTF-8 (a field
 // text quoted in a message) are printed with replacement characters.
 void PrintJson(const Run& run, std::ostream& out);

@@ -1,6 +1,5 @@
 #include "run.h"
 
-#include "calc/errors.h"
 #include "calc/number_text.h"
 #include "report/file_errors.h"
 #include "report/report_writer.h"
@@ -8,20 +7,6 @@
 namespace ampsupply::cli {
 
 namespace {
-
-// The errors a press of a window button can end with; anything else is a
-// fault of the program and is left to main.
-template <class Outcome, class Stage> StageRun<Outcome> Guarded(Stage stage) {
-    StageRun<Outcome> run;
-    try {
-        run.outcome = stage();
-    } catch (const EConvertError& e) {
-        run.error = ErrorBoxText(e.what());
-    } catch (const EMathError& e) {
-        run.error = ErrorBoxText(e.what());
-    }
-    return run;
-}
 
 template <class Outcome> int StageExit(const StageRun<Outcome>& stage) {
     if (!stage.outcome)
@@ -50,7 +35,7 @@ Run RunDesign(const CliOptions& options) {
         if (info.stage == Stage::Apply && amplifier.texts[IndexOf(info.field)].empty())
             run.emptyFields.push_back(info.field);
 
-    run.apply = Guarded<ApplyOutcome>([&] { return Apply(amplifier, run.design); });
+    run.apply = GuardedStage<ApplyOutcome>([&] { return Apply(amplifier, run.design); });
     // Like the window, Calculate is reachable only after an accepted Apply.
     const std::optional<std::string>& cf = options.given[IndexOf(Field::CfReal)];
     if (!run.apply.outcome || run.apply.outcome->status != StageStatus::Accepted || !cf)
@@ -64,7 +49,7 @@ Run RunDesign(const CliOptions& options) {
     if (cf->empty())
         run.emptyFields.push_back(Field::CfReal);
     run.calculate =
-        Guarded<CalculateOutcome>([&] { return Calculate(run.usourceText, *cf, run.design); });
+        GuardedStage<CalculateOutcome>([&] { return Calculate(run.usourceText, *cf, run.design); });
 
     const bool solved =
         run.calculate->outcome && run.calculate->outcome->status == StageStatus::Solved;

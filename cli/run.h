@@ -2,6 +2,7 @@
 
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
+#include "calc/errors.h"
 #include "calc/fields.h"
 #include "calc/supply_design.h"
 #include "options.h"
@@ -18,6 +19,21 @@ template <class Outcome> struct StageRun {
     std::optional<Outcome> outcome; // absent when the stage raised an error
     std::string error;              // error-box text when outcome is absent
 };
+
+// Runs one stage as a press of its window button does: the errors that press
+// can end with (a text that is not a number, an arithmetic fault) become the
+// error box's text; anything else is a fault of the program and passes on.
+template <class Outcome, class Stage> StageRun<Outcome> GuardedStage(Stage stage) {
+    StageRun<Outcome> run;
+    try {
+        run.outcome = stage();
+    } catch (const EConvertError& e) {
+        run.error = ErrorBoxText(e.what());
+    } catch (const EMathError& e) {
+        run.error = ErrorBoxText(e.what());
+    }
+    return run;
+}
 
 // Everything one run of the program did, for the two output forms.
 struct Run {

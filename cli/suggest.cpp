@@ -10,8 +10,9 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string s(text);
-    std::ranges::transform(s, s.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // Iterator pairs, not std::ranges: Emscripten's library lacks the latter.
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -60,7 +61,7 @@ std::vector<std::string> SuggestOptions(const std::vector<std::string>& unexpect
                 choice = option;
             }
         }
-        if (!choice.empty() && std::ranges::find(found, choice) == found.end())
+        if (!choice.empty() && std::find(found.begin(), found.end(), choice) == found.end())
             found.push_back(choice);
     }
     return found;

@@ -1,6 +1,7 @@
 #include "sweep_command.h"
 
 #include "calc/errors.h"
+#include "calc/float_chars.h"
 #include "calc/number_text.h"
 #include "json_output.h"
 #include "plain_output.h"
@@ -33,7 +34,8 @@ std::string OutcomeWord(const SweepPoint& point) {
 std::string Number(double value) {
     char buffer[400]; // room for any double in fixed notation
     const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+        ampsupply::DoubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+            .ptr;
     return std::string(buffer, end);
 }
 

@@ -44,8 +44,12 @@ std::string WithCrLf(const std::string& text) {
 
 } // namespace
 
+std::string HelpFileBytes(const std::string& text) {
+    return Utf8ToCp1251(WithCrLf(text));
+}
+
 void SaveHelpText(const std::string& text, const std::string& path) {
-    const std::string bytes = Utf8ToCp1251(WithCrLf(text));
+    const std::string bytes = HelpFileBytes(text);
     try {
         ReplaceFile(path, bytes);
     } catch (const SafeFileError& e) {

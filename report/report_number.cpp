@@ -1,5 +1,6 @@
 #include "report_number.h"
 
+#include "calc/float_chars.h"
 #include "calc/number_text.h"
 
 #include <charconv>
@@ -27,15 +28,15 @@ std::string ReportNumber(long double value, int width, int decimals) {
     std::string digits;
     size_t integerDigits = 0;
     if (magnitude < 10) {
-        const auto r =
-            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 17);
+        const auto r = ampsupply::LongDoubleToChars(buffer, buffer + sizeof buffer, magnitude,
+                                                    std::chars_format::fixed, 17);
         const std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
         integerDigits = text.find('.');
         digits.assign(text.substr(0, integerDigits));
         digits.append(text.substr(integerDigits + 1));
     } else {
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                     std::chars_format::scientific, 17);
+        const auto r = ampsupply::LongDoubleToChars(buffer, buffer + sizeof buffer, magnitude,
+                                                    std::chars_format::scientific, 17);
         const std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
         const size_t e = text.find('e');
         int exponent = 0;

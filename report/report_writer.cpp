@@ -67,9 +67,13 @@ std::string ReportText(const TSupplyDesign& d, const std::string& signalKind) {
     return text;
 }
 
+std::string ReportFileBytes(const TSupplyDesign& design, const std::string& signalKind) {
+    return Utf8ToCp1251(ReportText(design, signalKind));
+}
+
 void WriteReport(const TSupplyDesign& design, const std::string& signalKind,
                  const std::string& path) {
-    const std::string bytes = Utf8ToCp1251(ReportText(design, signalKind));
+    const std::string bytes = ReportFileBytes(design, signalKind);
     try {
         ReplaceFile(path, bytes);
     } catch (const SafeFileError& e) {

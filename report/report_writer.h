@@ -10,6 +10,9 @@ namespace ampsupply {
 // every line. signalKind is the selected signal-kind row ("" when none).
 std::string ReportText(const TSupplyDesign& design, const std::string& signalKind);
 
+// The bytes of the report file: ReportText in Windows-1251.
+std::string ReportFileBytes(const TSupplyDesign& design, const std::string& signalKind);
+
 inline constexpr const char* ReportFileName = "Tarnovel.txt";
 
 // Writes the report in Windows-1251 to path (by default "Tarnovel.txt" in the

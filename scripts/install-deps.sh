@@ -26,7 +26,11 @@ test=(
     dpkg-dev file lintian help2man
 )
 web=(
-    emscripten nodejs chromium chromium-driver python3-selenium
+    # build: Debian's Emscripten brings clang, lld and binaryen; the two
+    # header-only libraries of the command line
+    emscripten nodejs cmake make libcli11-dev nlohmann-json3-dev
+    # tests and benchmark: the browser driven by Selenium
+    chromium chromium-driver python3-selenium
 )
 
 groups=("$@")

@@ -1,5 +1,7 @@
 #include "check_parameters.h"
 
+#include "calc/float_chars.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -120,7 +122,7 @@ std::optional<double> ParseNumber(std::string_view text, char separator) {
     if (!digits || (exponent && !exponentDigits))
         return std::nullopt;
     double value = 0;
-    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    const auto result = DoubleFromChars(normal.data(), normal.data() + normal.size(), value);
     if (result.ec != std::errc() || result.ptr != normal.data() + normal.size() ||
         !std::isfinite(value))
         return std::nullopt;
@@ -153,7 +155,7 @@ const LoadKindRow& RowOf(LoadKind kind) {
 
 std::string ParameterNumberText(double value, char separator) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = DoubleToChars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
     for (char& c : text)
         if (c == '.')

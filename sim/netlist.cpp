@@ -1,5 +1,7 @@
 #include "netlist.h"
 
+#include "calc/float_chars.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -14,7 +16,7 @@ namespace {
 // Numbers in the netlist: enough digits to round-trip, never a locale's comma.
 std::string N(double value) {
     char text[40];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = DoubleToChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 
@@ -159,7 +161,7 @@ std::map<std::string, double> ParseMeasurements(std::string_view output) {
         while (v < line.size() && line[v] == ' ')
             ++v;
         double value = 0;
-        const auto r = std::from_chars(line.data() + v, line.data() + line.size(), value);
+        const auto r = DoubleFromChars(line.data() + v, line.data() + line.size(), value);
         if (r.ec != std::errc() || !std::isfinite(value))
             continue;
         std::string key(name);

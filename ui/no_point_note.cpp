@@ -1,6 +1,7 @@
 #include "no_point_note.h"
 
 #include "accessibility.h"
+#include "calc/outcome.h"
 #include "look.h"
 
 #include <QComboBox>
@@ -16,12 +17,6 @@ constexpr int NoteTop = 536;
 constexpr int NoteWidth = 625;
 constexpr int NoteBottomMargin = 8;
 
-const char* const NoteText =
-    "No operating point for these values. Usually helps: a higher Usource real or Cf real, "
-    "a lower I0.\n"
-    "Рабочей точки нет. Обычно помогает: больше Uисточн реальн или Cфильтра реальн, "
-    "меньше ток покоя.";
-
 } // namespace
 
 NoPointNote::NoPointNote(QWidget& window)
@@ -30,7 +25,7 @@ NoPointNote::NoPointNote(QWidget& window)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setText(Text(NoteText));
+    setText(Text(ampsupply::NoOperatingPointNote));
     hide();
     MakeAlert(*this);
     HideOnChangesIn(window);

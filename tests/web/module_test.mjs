@@ -1,0 +1,173 @@
+// The web edition's module in node against the native ampsupply-cli: the same
+// arguments must give the same exit status and the same printed bytes, and a
+// report written into the module's in-memory file system the same bytes as
+// the native file. Only the record fields of --json may differ, by one unit
+// in the last place: the module computes with a 128-bit long double whose
+// logarithm has double precision, the native build with the 80-bit one.
+//
+//   node tests/web/module_test.mjs
+// AMPSUPPLY_NATIVE_CLI: the native program (default build-test/bin/ampsupply-cli)
+// AMPSUPPLY_SITE: the built site (default build-web/site)
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const nativeCli = path.resolve(process.env.AMPSUPPLY_NATIVE_CLI ??
+                               path.join(root, 'build-test/bin/ampsupply-cli'));
+const site = path.resolve(process.env.AMPSUPPLY_SITE ?? path.join(root, 'build-web/site'));
+
+let amp;
+let folder;
+
+before(async () => {
+  const { default: createAmpSupply } = await import(pathToFileURL(path.join(site, 'ampsupply.mjs')));
+  amp = await createAmpSupply();
+  folder = mkdtempSync(path.join(tmpdir(), 'ampsupply-web-'));
+});
+
+after(() => rmSync(folder, { recursive: true, force: true }));
+
+function native(args) {
+  const r = spawnSync(nativeCli, args, { cwd: folder, encoding: 'utf8' });
+  if (r.error) throw r.error;
+  return { exitCode: r.status, stdout: r.stdout, stderr: r.stderr };
+}
+
+const amp1 = ['--pout=100', '--channels=2', '--zload=4', '--i0=100'];
+const example1 = [...amp1, '--usource=35', '--cf=10000'];
+const comma = ['--decimal-separator=,'];
+
+// name, arguments: every outcome of both stages, both separators, the error
+// messages and the command line's own refusals.
+const designs = [
+  ['example 1, solved', example1],
+  ['example 1 with the comma', [...comma, ...amp1, '--zload=4,0', '--usource=35', '--cf=10000']],
+  ['example 2, subwoofer for home cinema',
+   ['--pout=200', '--channels=1', '--zload=4', '--i0=100', '--purpose=subwoofer', '--signal=cinema',
+    '--usource=50', '--cf=10000']],
+  ['suggested voltage, half volts with the comma',
+   [...comma, '--pout=47,5', '--channels=2', '--zload=8', '--i0=100', '--cf=4,7E3']],
+  ['no rows selected', [...amp1, '--purpose=-1', '--signal=-1', '--cf=10000']],
+  ['upper bounds', ['--pout=500', '--channels=7', '--zload=32', '--i0=10000', '--dumin=12',
+                    '--ip=1000', '--signal=classical', '--usource=120', '--cf=100000']],
+  ['lower bounds', ['--pout=5', '--channels=1', '--zload=2', '--i0=1', '--dumin=1', '--ip=0',
+                    '--usource=6', '--cf=1000']],
+  ['blanks and exponent', ['--pout= 1E2 ', '--channels=2', '--zload=4', '--i0=100', '--cf=1e4']],
+  ['accepted without a capacitance', amp1],
+  ['incomplete', ['--channels=2', '--zload=4']],
+  ['incomplete: values left empty', [...amp1, '--ip=', '--usource=', '--cf=10000']],
+  ['no operating point', ['--pout=5', '--channels=1', '--zload=8', '--i0=1', '--dumin=12',
+                          '--usource=6', '--cf=1000']],
+  ['no operating point, sag below zero',
+   ['--pout=5', '--channels=2', '--zload=8', '--i0=10000', '--usource=6', '--cf=1000']],
+  ['rejected: power above', ['--pout=1000', '--channels=2', '--zload=4', '--i0=100']],
+  ['rejected: channels hexadecimal', ['--pout=100', '--channels=$FFFFFFFF', '--zload=4', '--i0=100']],
+  ['rejected: quiescent current below', [...comma, ...amp1, '--i0=0,5']],
+  ['rejected: preamplifier current above', [...amp1, '--ip=2000']],
+  ['rejected: voltage above', [...amp1, '--usource=130', '--cf=10000']],
+  ['rejected: capacitance below', [...amp1, '--usource=35', '--cf=999']],
+  ['error: not a number', [...amp1, '--zload=abc']],
+  ['error: channels not whole', [...amp1, '--channels=2.5']],
+  ['error: point under the comma', [...comma, ...amp1, '--zload=4.5']],
+  ['error: overflow', [...amp1, '--pout=1E400']],
+  ['error: capacitance not a number', [...amp1, '--cf=10 000']],
+  ['usage: mistyped option', [...amp1, '--zlaod=4']],
+  ['usage: unknown list row', [...amp1, '--signal=disco']],
+  ['usage: separator refused', [...amp1, '--decimal-separator=x']],
+  ['usage: report without capacitance', [...amp1, '--report=r.txt']],
+  ['sweep of the capacitance', ['sweep', '--over=cf', '--from=1000', '--to=100000', '--points=7',
+                                '--log', ...amp1, '--usource=35']],
+  ['sweep of the voltage with the comma', [...comma, 'sweep', '--over=usource', '--from=20',
+                                           '--to=60', '--points=5', ...amp1, '--cf=4700']],
+  ['supply check', ['check', ...example1]],
+  ['help', ['--help']],
+  ['version', ['--version']],
+];
+
+test('run(args) prints what the native program prints', () => {
+  for (const [name, args] of designs)
+    assert.deepEqual(amp.run(args), native(args), name);
+});
+
+// Differences of the stored doubles in units of the last place.
+function ulps(a, b) {
+  const view = new DataView(new ArrayBuffer(16));
+  view.setFloat64(0, a);
+  view.setFloat64(8, b);
+  const d = view.getBigInt64(0) - view.getBigInt64(8);
+  return d < 0n ? -d : d;
+}
+
+// The same JSON, numbers apart, which may differ by one unit in the last place.
+function assertSameJson(a, b, where) {
+  if (typeof b === 'number' && typeof a === 'number') {
+    assert.ok(ulps(a, b) <= 1n, `${where}: ${a} vs ${b}`);
+  } else if (b !== null && typeof b === 'object') {
+    assert.deepEqual(Object.keys(a ?? {}), Object.keys(b), where);
+    for (const key of Object.keys(b)) assertSameJson(a[key], b[key], `${where}.${key}`);
+  } else {
+    assert.equal(a, b, where);
+  }
+}
+
+test('--json: the same stages and texts, the numbers within one unit in the last place', () => {
+  for (const [name, args] of designs.filter(([n]) => n !== 'help' && n !== 'version')) {
+    const mine = amp.run([...args, '--json']);
+    const theirs = native([...args, '--json']);
+    assert.equal(mine.exitCode, theirs.exitCode, name);
+    assert.equal(mine.stderr, theirs.stderr, name);
+    if (theirs.stdout === '') continue; // refused before any stage
+    assertSameJson(JSON.parse(mine.stdout), JSON.parse(theirs.stdout), name);
+  }
+});
+
+test('a report in the in-memory file system has the native bytes', () => {
+  for (const args of [example1, [...comma, ...amp1, '--signal=-1', '--zload=4,5', '--cf=2200']]) {
+    const withReport = [...args, '--report=Tarnovel.txt'];
+    const mine = amp.run(withReport);
+    const theirs = native(withReport);
+    assert.deepEqual(mine, theirs);
+    assert.deepEqual(Buffer.from(amp.FS.readFile('Tarnovel.txt')),
+                     readFileSync(path.join(folder, 'Tarnovel.txt')));
+  }
+  // A folder that does not exist: the same message, the same status.
+  const missing = [...example1, '--report=no-such-folder/Tarnovel.txt'];
+  assert.deepEqual(amp.run(missing), native(missing));
+});
+
+// A fixed pseudo-random walk over the input ranges, each field now and then
+// just outside its range: the displayed texts must never differ.
+test('random designs print the same', () => {
+  let seed = 20240611;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const pick = (low, high) => String(Math.round((low + (high - low) * next()) * 10) / 10);
+  for (let i = 0; i < 60; ++i) {
+    const args = [
+      `--pout=${pick(3, 520)}`, `--channels=${Math.floor(next() * 8)}`, `--zload=${pick(1.5, 33)}`,
+      `--i0=${pick(0, 10500)}`, `--dumin=${pick(0.5, 12.5)}`, `--ip=${pick(0, 1050)}`,
+      `--purpose=${Math.floor(next() * 2)}`, `--signal=${Math.floor(next() * 8)}`,
+      `--usource=${pick(5, 125)}`, `--cf=${pick(900, 101000)}`,
+    ];
+    assert.deepEqual(amp.run(args), native(args), args.join(' '));
+  }
+});
+
+test('the stages on the persistent record give the command line\'s texts and report', () => {
+  const fields = { Edit2: '100', Edit3: '2', Edit1: '4', Edit5: '100', Edit4: '4', Edit6: '0' };
+  const applied = amp.apply({ fields, purpose: 0, signal: 0 });
+  const calculated = amp.calculate({ Edit9: '35', Edit7: '10000' });
+  const cli = JSON.parse(native([...example1, '--json', '--report=Tarnovel.txt']).stdout);
+  assert.deepEqual(applied, cli.apply);
+  assert.deepEqual(calculated, cli.calculate);
+  assert.deepEqual(Buffer.from(amp.reportBytes('= Common =   (PF=14 dB)')),
+                   readFileSync(path.join(folder, 'Tarnovel.txt')));
+  // Calculate again on the same record, with the comma: the texts follow the separator.
+  const again = amp.calculate({ Edit9: '35', Edit7: '10000', separator: ',' });
+  assert.equal(again.texts.Label29, '2 x 26,5 V   1,2 A     63  VA (W)');
+});

@@ -1,0 +1,77 @@
+// Writes the page from its template at build time. The fields and the list
+// rows come from the built module's tables, the same ones the desktop windows
+// and the command line read; the help text goes into the help's text box and
+// the circuit picture into the results, so that the single-file page has
+// them too; the two configured addresses (empty: the pages of the site).
+//
+//   node make_page.mjs template=... module=... help=... circuit=... home=... article=... output=...
+
+import { readFile, writeFile } from 'node:fs/promises';
+import { pathToFileURL } from 'node:url';
+
+// name=value arguments, so that an empty address stays an argument.
+const args = Object.fromEntries(process.argv.slice(2).map((arg) => {
+  const at = arg.indexOf('=');
+  return [arg.slice(0, at), arg.slice(at + 1)];
+}));
+const { template, module: modulePath, help: helpPath, circuit: circuitPath, output } = args;
+const homeUrl = args.home ?? '';
+const articleUrl = args.article ?? '';
+
+function escape(text) {
+  return text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;')
+      .replaceAll('"', '&quot;');
+}
+
+// English caption, Russian caption below it, then the field. Its accessible
+// name is both captions, its description what it is and the accepted range.
+function field(info) {
+  const id = escape(info.control);
+  return `<div class="field">
+  <label for="${id}"><span>${escape(info.captionEn)}</span><span class="sr-only"> / </span><span lang="ru">${escape(info.captionRu)}</span></label>
+  <input type="text" id="${id}" value="${escape(info.initialText)}" inputmode="numeric" autocomplete="off" spellcheck="false" aria-describedby="${id}-range"${info.control === 'Edit2' ? ' autofocus' : ''}>
+  <span id="${id}-range" class="sr-only">${escape(info.description)}: ${escape(info.range)}</span>
+</div>`;
+}
+
+// The row's text is its value, exactly; the list shows its runs of blanks as
+// no-break spaces, so that the padded rows line up in a fixed-pitch font.
+function rows(list) {
+  return list.map((row, index) => `<option value="${escape(row.text)}"${index === 0 ? ' selected' : ''}>` +
+                                  `${escape(row.text).replaceAll(' ', '&nbsp;')}</option>`)
+      .join('\n');
+}
+
+const { default: createAmpSupply } = await import(pathToFileURL(modulePath));
+const tables = (await createAmpSupply({ commandLine: false })).tables();
+
+const circuit = (await readFile(circuitPath, 'utf8'))
+    .replace(/^<\?xml[^>]*>\s*/, '')
+    // The picture's own title is its text alternative.
+    .replace('<svg ', '<svg role="img" aria-labelledby="circuit-title" ')
+    .replace('<title>', '<title id="circuit-title">');
+
+// One line in English, one in Russian.
+function note(text) {
+  const [english, russian] = text.split('\n');
+  return `${escape(english)}<br><span lang="ru">${escape(russian)}</span>`;
+}
+
+const parts = {
+  AMPLIFIER_FIELDS: tables.fields.filter((f) => f.stage === 'apply').map(field).join('\n'),
+  SUPPLY_FIELDS: tables.fields.filter((f) => f.stage === 'calculate').map(field).join('\n'),
+  PURPOSE_ROWS: rows(tables.purposeRows),
+  SIGNAL_KIND_ROWS: rows(tables.signalKindRows),
+  NO_POINT_NOTE: note(tables.noOperatingPointNote),
+  HELP_TEXT: escape(await readFile(helpPath, 'utf8')),
+  CIRCUIT_SVG: circuit,
+  HOME_URL: escape(homeUrl),
+  ARTICLE_URL: escape(articleUrl),
+};
+
+let page = await readFile(template, 'utf8');
+for (const [marker, text] of Object.entries(parts)) {
+  if (!page.includes(`@${marker}@`)) throw new Error(`${template} has no @${marker}@`);
+  page = page.replace(`@${marker}@`, () => text);
+}
+await writeFile(output, page);

@@ -1,0 +1,303 @@
+// The main window's behaviour on the page. The module computes everything
+// (the stages on its one design record, the two files' bytes); this script
+// presents the outcomes as the desktop windows do: digits-only typing, Apply
+// and Calculate becoming available, the clamp with the yellow field and the
+// red banner, the error box, the results and the help. The fields and list
+// rows were written into the page from the module's tables at build time;
+// they work while the module still loads, and a press of Apply or Calculate
+// waits for it.
+
+import createAmpSupply from './ampsupply.mjs';
+
+const byId = (id) => document.getElementById(id);
+
+const page = {
+  loading: createAmpSupply({ commandLine: false }),
+  amp: null, // the module, once loaded
+  separator: '.',
+  // True when the last key that went down in any numeric field was Backspace.
+  lastKeyWasBackspace: false,
+  // In the order Apply checks them, which is the tab order.
+  amplifierFields: [...document.querySelectorAll('.fields.amplifier input')],
+  supplyFields: [...document.querySelectorAll('.fields.supply input')],
+};
+
+// The decimal separator of the browser's language, as the desktop program
+// takes the one of the system's regional settings. The core reads and writes
+// one ASCII character; anything else falls back to ".".
+function browserDecimalSeparator() {
+  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+  const decimal = parts.find((part) => part.type === 'decimal');
+  const ok = decimal && decimal.value.length === 1 && decimal.value.charCodeAt(0) < 128;
+  return ok ? decimal.value : '.';
+}
+
+// --- Typing ----------------------------------------------------------------
+
+// Input types that are typed characters; pastes, drops and deletions are not
+// filtered and reach the stages' conversions as they are.
+const typedInput = new Set(['insertText', 'insertReplacementText', 'insertCompositionText']);
+
+function onlyDigits(text) {
+  return /^[0-9]*$/.test(text ?? '');
+}
+
+function editKeyDown(event) {
+  // Tab moves the focus on; it never reaches the field.
+  if (event.key === 'Tab') return;
+  page.lastKeyWasBackspace = event.key === 'Backspace';
+  // Any key clears the yellow mark, even one that types nothing.
+  event.target.classList.remove('clamped');
+}
+
+function editBeforeInput(event) {
+  if (typedInput.has(event.inputType) && !page.lastKeyWasBackspace && !onlyDigits(event.data))
+    event.preventDefault();
+}
+
+// A keyboard whose composition cannot be refused beforehand (on phones):
+// its text is taken back once it arrives.
+function editInput(event) {
+  const field = event.target;
+  if (event.inputType === 'insertCompositionText' && !onlyDigits(event.data)) {
+    field.value = field.dataset.accepted ?? '';
+    return;
+  }
+  field.dataset.accepted = field.value;
+}
+
+// --- Availability of Apply and Calculate ----------------------------------
+
+function amplifierFieldChange() {
+  byId('Button2').disabled = true;
+  byId('Button1').disabled = page.amplifierFields.some((field) => field.value === '');
+}
+
+function listSelect() {
+  if (byId('ComboBox1').selectedIndex >= 0 && byId('ComboBox2').selectedIndex >= 0)
+    byId('Button1').disabled = false;
+  byId('Button2').disabled = true;
+}
+
+// --- Presenting outcomes ---------------------------------------------------
+
+function showFromTemplate(target, templateId) {
+  target.replaceChildren(byId(templateId).content.cloneNode(true));
+}
+
+function hideBanner() {
+  byId('Label47').replaceChildren();
+}
+
+function showNote() {
+  showFromTemplate(byId('note'), 'no-point-text');
+}
+
+function hideNote() {
+  byId('note').replaceChildren();
+}
+
+// Focus moved by a reaction selects the whole text, so the next digit replaces it.
+function focusAndSelect(field) {
+  field.focus();
+  field.select();
+}
+
+function presentClamp({ field, text }) {
+  showFromTemplate(byId('Label47'), 'banner-text');
+  const input = byId(field);
+  input.value = text;
+  input.dataset.accepted = text;
+  // Writing the text is a change like any other for the amplifier fields.
+  if (page.amplifierFields.includes(input)) amplifierFieldChange();
+  input.classList.add('clamped');
+  focusAndSelect(input);
+}
+
+function showErrorBox(message) {
+  const focused = document.activeElement;
+  const box = byId('ErrorBox');
+  byId('ErrorBox-text').textContent = message;
+  box.addEventListener('close', () => focused?.focus(), { once: true });
+  box.showModal();
+}
+
+function showWindow(id, focusId) {
+  const panel = byId(id);
+  panel.hidden = false;
+  panel.scrollIntoView({ block: 'nearest' });
+  byId(focusId).focus();
+}
+
+function hideWindow(id, focusId) {
+  byId(id).hidden = true;
+  byId(focusId).focus();
+}
+
+function showResults(texts) {
+  for (const [name, text] of Object.entries(texts)) byId(`Form2-${name}`).textContent = text;
+  showWindow('Form2', 'Form2-Button1');
+}
+
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// --- The buttons -----------------------------------------------------------
+
+function textsOf(fields) {
+  return Object.fromEntries(fields.map((field) => [field.id, field.value]));
+}
+
+// Runs action with the module: at once when it is there (as a button press
+// runs its stage), else as soon as it has loaded.
+function withModule(action) {
+  if (page.amp) action(page.amp);
+  else page.loading.then(action);
+}
+
+function apply(amp) {
+  hideBanner();
+  hideNote();
+  for (const field of page.amplifierFields) field.classList.remove('clamped');
+  const outcome = amp.apply({
+    fields: textsOf(page.amplifierFields),
+    purpose: byId('ComboBox1').selectedIndex,
+    signal: byId('ComboBox2').selectedIndex,
+    separator: page.separator,
+  });
+  switch (outcome.outcome) {
+  case 'error':
+    showErrorBox(outcome.message);
+    break;
+  case 'rejected':
+    presentClamp(outcome);
+    break;
+  case 'accepted': {
+    byId('Label1').textContent = outcome.texts.Label1;
+    const edit9 = byId('Edit9');
+    edit9.value = outcome.texts.Edit9;
+    edit9.dataset.accepted = edit9.value;
+    byId('Label10').textContent = outcome.texts.Label10;
+    byId('Button2').disabled = false;
+    focusAndSelect(edit9);
+    break;
+  }
+  default: // incomplete: silent
+    break;
+  }
+}
+
+function calculate(amp) {
+  hideBanner();
+  hideNote();
+  for (const field of page.supplyFields) field.classList.remove('clamped');
+  const outcome = amp.calculate({
+    Edit9: byId('Edit9').value,
+    Edit7: byId('Edit7').value,
+    separator: page.separator,
+  });
+  switch (outcome.outcome) {
+  case 'error':
+    showErrorBox(outcome.message);
+    break;
+  case 'rejected':
+    presentClamp(outcome);
+    break;
+  case 'solved':
+    showResults(outcome.texts);
+    break;
+  case 'no_operating_point':
+    showNote();
+    break;
+  default: // incomplete: silent
+    break;
+  }
+}
+
+// The text of the signal-kind row selected, as the report names it: the
+// option's value, since its shown text has no-break spaces.
+function selectedSignalKind() {
+  const list = byId('ComboBox2');
+  return list.selectedIndex >= 0 ? list.value : '';
+}
+
+function siteAddress(configured, page) {
+  return configured || new URL(page, document.baseURI).href;
+}
+
+// --- Start -----------------------------------------------------------------
+
+function connect() {
+  for (const field of [...page.amplifierFields, ...page.supplyFields]) {
+    field.dataset.accepted = field.value;
+    field.addEventListener('keydown', editKeyDown);
+    field.addEventListener('beforeinput', editBeforeInput);
+    field.addEventListener('input', editInput);
+    field.addEventListener('input', hideNote);
+  }
+  for (const field of page.amplifierFields) field.addEventListener('input', amplifierFieldChange);
+  for (const list of [byId('ComboBox1'), byId('ComboBox2')]) {
+    list.addEventListener('change', listSelect);
+    list.addEventListener('change', hideNote);
+  }
+  byId('Button1').addEventListener('click', () => withModule(apply));
+  byId('Button2').addEventListener('click', () => withModule(calculate));
+  byId('Button4').addEventListener('click', () => showWindow('Form3', 'Form3-Button1'));
+  byId('Form2-Button1').addEventListener('click', () => hideWindow('Form2', 'Button2'));
+  byId('Form2-Button2').addEventListener('click', () => withModule((amp) => {
+    download('Tarnovel.txt', amp.reportBytes(selectedSignalKind()));
+  }));
+  byId('Form3-Button1').addEventListener('click', () => hideWindow('Form3', 'Button4'));
+  byId('Form3-Button2').addEventListener('click', () => withModule((amp) => {
+    download('Power_Help.txt', amp.helpBytes(byId('Form3-Memo1').value));
+  }));
+  // Escape closes the results and the help as their close boxes do.
+  byId('Form2').addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') hideWindow('Form2', 'Button2');
+  });
+  byId('Form3').addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') hideWindow('Form3', 'Button4');
+  });
+  window.addEventListener('languagechange', () => {
+    page.separator = browserDecimalSeparator();
+  });
+}
+
+function showAddresses() {
+  const home = siteAddress(document.body.dataset.homeUrl, 'pages/index.html');
+  const link = byId('Label14');
+  link.href = home;
+  link.textContent = home;
+  // The help text ends with the article's address on a line of its own.
+  const article = siteAddress(document.body.dataset.articleUrl, 'pages/method.html');
+  const more = byId('Form3-Label1');
+  more.href = article;
+  more.title = article;
+  const memo = byId('Form3-Memo1');
+  memo.value = `${memo.defaultValue}${article}\n`;
+}
+
+// The page works at once; the module's readiness is marked for scripts
+// that drive the page, and a module that cannot load is said so.
+async function start() {
+  page.separator = browserDecimalSeparator();
+  showAddresses();
+  connect();
+  try {
+    page.amp = await page.loading;
+  } catch (error) {
+    byId('status').textContent = `The calculator could not be loaded: ${error}`;
+    return;
+  }
+  document.documentElement.dataset.ready = 'true';
+}
+
+start();

@@ -1,0 +1,162 @@
+// The C functions of the page's module (ampsupply-core), which the
+// JavaScript wrapper ampsupply.mjs calls. Requests and replies are JSON texts
+// in UTF-8, the two files' bytes are a reply of their own (pointer and
+// size); a reply stays valid until the next call. The page saves nothing
+// itself, so this module has no file system. The module holds one
+// design record for its whole life, as the main window does: Apply and
+// Calculate are separate calls on it. The command line is a module of its
+// own (command_line_api.cpp), which the page does not load.
+
+#include "calc/apply_stage.h"
+#include "calc/calculate_stage.h"
+#include "calc/errors.h"
+#include "calc/fields.h"
+#include "calc/number_text.h"
+#include "calc/outcome.h"
+#include "cli/json_output.h"
+#include "cli/run.h"
+#include "report/help_file.h"
+#include "report/report_writer.h"
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <string>
+
+using namespace ampsupply;
+using namespace ampsupply::cli;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+TSupplyDesign g_design{};
+
+// The last reply, kept for the caller to read.
+std::string g_reply;
+
+const char* Bytes(std::string bytes) {
+    g_reply = std::move(bytes);
+    return g_reply.data();
+}
+
+const char* Reply(const ordered_json& reply) {
+    g_reply = reply.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    return g_reply.c_str();
+}
+
+// A request the JavaScript side got wrong: a fault of the page, never of the user.
+const char* Fault(const std::exception& e) {
+    return Reply({{"outcome", "fault"}, {"message", e.what()}});
+}
+
+// The decimal separator the page found for the browser's language.
+void TakeSeparator(const json& request) {
+    const std::string separator = request.value("separator", std::string("."));
+    SetDecimalSeparator(separator.size() == 1 ? separator[0] : '.');
+}
+
+} // namespace
+
+extern "C" {
+
+// The field and list tables, for the page to build its controls from:
+// {"fields": [{control, option, captionEn, captionRu, description, unit,
+// integer, stage, range, lowText, highText, initialText}, ...] in the order
+// the stages check them, "purposeRows" and "signalKindRows": [{text, option}],
+// "noOperatingPointNote": the note's English line, "\n", its Russian line}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_tables() {
+    ordered_json fields = ordered_json::array();
+    for (const FieldInfo& info : Fields)
+        fields.push_back({{"control", info.control},
+                          {"option", info.option},
+                          {"captionEn", info.captionEn},
+                          {"captionRu", info.captionRu},
+                          {"description", info.description},
+                          {"unit", info.unit},
+                          {"integer", info.integer},
+                          {"stage", info.stage == Stage::Apply ? "apply" : "calculate"},
+                          {"range", RangeText(info.field)},
+                          {"lowText", info.lowText},
+                          {"highText", info.highText},
+                          {"initialText", info.initialText}});
+    ordered_json purposeRows = ordered_json::array();
+    for (const PurposeRow& row : PurposeRows)
+        purposeRows.push_back({{"text", row.text}, {"option", row.option}});
+    ordered_json signalKindRows = ordered_json::array();
+    for (const SignalKindRow& row : SignalKindRows)
+        signalKindRows.push_back({{"text", row.text}, {"option", row.option}});
+    return Reply({{"fields", fields},
+                  {"purposeRows", purposeRows},
+                  {"signalKindRows", signalKindRows},
+                  {"noOperatingPointNote", NoOperatingPointNote}});
+}
+
+// Apply on the module's record: {"separator", "fields": {"Edit2": text, ...},
+// "ComboBox1": row, "ComboBox2": row} -> the stage's JSON, as the command line's.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_apply(const char* requestJson) {
+    try {
+        const json request = json::parse(requestJson);
+        TakeSeparator(request);
+        const json& texts = request.at("fields");
+        ApplyFields fields;
+        for (const FieldInfo& info : Fields)
+            if (info.stage == Stage::Apply)
+                fields.texts[IndexOf(info.field)] =
+                    texts.at(std::string(info.control)).get<std::string>();
+        fields.ComboBox1 = request.at("ComboBox1").get<int>();
+        fields.ComboBox2 = request.at("ComboBox2").get<int>();
+        return Reply(
+            ApplyJson(GuardedStage<ApplyOutcome>([&] { return Apply(fields, g_design); })));
+    } catch (const std::exception& e) {
+        return Fault(e);
+    }
+}
+
+// Calculate on the module's record: {"separator", "Edit9", "Edit7"}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_calculate(const char* requestJson) {
+    try {
+        const json request = json::parse(requestJson);
+        TakeSeparator(request);
+        const std::string edit9 = request.at("Edit9").get<std::string>();
+        const std::string edit7 = request.at("Edit7").get<std::string>();
+        return Reply(CalculateJson(
+            GuardedStage<CalculateOutcome>([&] { return Calculate(edit9, edit7, g_design); })));
+    } catch (const std::exception& e) {
+        return Fault(e);
+    }
+}
+
+// Every field of the module's record.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_record() {
+    return Reply(RecordJson(g_design));
+}
+
+// The bytes of Tarnovel.txt for the module's record, as the results window
+// saves them: {"signalKind": the selected row's text, "" when none}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_report_bytes(const char* requestJson) {
+    try {
+        const json request = json::parse(requestJson);
+        return Bytes(ReportFileBytes(g_design, request.at("signalKind").get<std::string>()));
+    } catch (const std::exception& e) {
+        return Fault(e);
+    }
+}
+
+// The bytes of Power_Help.txt for the help text as the user sees it: {"text"}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_help_bytes(const char* requestJson) {
+    try {
+        const json request = json::parse(requestJson);
+        return Bytes(HelpFileBytes(request.at("text").get<std::string>()));
+    } catch (const std::exception& e) {
+        return Fault(e);
+    }
+}
+
+// The size of the last reply in bytes.
+EMSCRIPTEN_KEEPALIVE int ampsupply_reply_size() {
+    return static_cast<int>(g_reply.size());
+}
+
+} // extern "C"
