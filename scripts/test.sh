@@ -2,11 +2,13 @@
 # Sets up, builds and runs every test through the workflows of
 # CMakePresets.json: the core and window tests of a warnings-as-errors build
 # ("ci"), the core tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer ("asan"), and a short run of each fuzz target.
+# UndefinedBehaviorSanitizer ("asan"), the web edition against the native
+# command line (in node and in headless Chromium), and a short run of each
+# fuzz target.
 # FUZZ_SECONDS (default 30) sets the fuzzing time per target; 0 skips it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh test
+bash scripts/install-deps.sh test web
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror
@@ -16,6 +18,9 @@ export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 
 echo "== build and test"
 cmake --workflow --preset ci
+
+echo "== the web edition"
+AMPSUPPLY_NATIVE_CLI=$PWD/build/ci/bin/ampsupply-cli bash scripts/test-web.sh
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --workflow --preset asan
