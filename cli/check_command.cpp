@@ -3,6 +3,7 @@
 #include "calc/errors.h"
 #include "calc/float_chars.h"
 #include "calc/number_text.h"
+#include "design/check_values.h"
 #include "json_output.h"
 #include "plain_output.h"
 #include "report/file_errors.h"
@@ -34,31 +35,6 @@ std::string Number(double value) {
     const auto end =
         DoubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
     return std::string(buffer, end);
-}
-
-// The parameters as given; the text of the first one that is refused.
-std::optional<std::string> ReadParameters(const CheckOptions& check, char separator,
-                                          CheckParameters& params) {
-    const auto rows = CheckParameterRows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!check.given[i])
-            continue;
-        const ParsedValue parsed =
-            ParseCheckParameter(rows[i].parameter, *check.given[i], separator);
-        if (!parsed.value)
-            return std::string(rows[i].option) + ": " + parsed.error;
-        if (rows[i].value)
-            params.*rows[i].value = *parsed.value;
-        else
-            params.*rows[i].optional_value = *parsed.value;
-    }
-    if (check.load) {
-        const ParsedLoadKind load = ParseLoadKind(*check.load);
-        if (!load.kind)
-            return "--load: " + load.error;
-        params.load = *load.kind;
-    }
-    return std::nullopt;
 }
 
 ordered_json ParametersJson(const CheckParameters& params) {
@@ -143,6 +119,32 @@ bool Save(const std::string& path, const std::string& bytes, std::ostream& err) 
 
 } // namespace
 
+std::optional<std::string> ReadCheckParameters(const CliOptions& options, const CheckOptions& check,
+                                               CheckParameters& params) {
+    // The file's parameters (checked when it was read) beneath the options.
+    params = CheckParametersOf(options.designCheck, options.designPath.value_or(""));
+    const auto rows = CheckParameterRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!check.given[i])
+            continue;
+        const ParsedValue parsed =
+            ParseCheckParameter(rows[i].parameter, *check.given[i], options.decimalSeparator);
+        if (!parsed.value)
+            return std::string(rows[i].option) + ": " + parsed.error;
+        if (rows[i].value)
+            params.*rows[i].value = *parsed.value;
+        else
+            params.*rows[i].optional_value = *parsed.value;
+    }
+    if (check.load) {
+        const ParsedLoadKind load = ParseLoadKind(*check.load);
+        if (!load.kind)
+            return "--load: " + load.error;
+        params.load = *load.kind;
+    }
+    return std::nullopt;
+}
+
 CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
     CLI::App* check = app.add_subcommand(
         "check", "The supply check: a time-domain simulation of the solved supply");
@@ -177,7 +179,7 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
 int RunCheckCommand(const CliOptions& options, const CheckOptions& c, std::ostream& out,
                     std::ostream& err) {
     CheckParameters params;
-    if (const auto problem = ReadParameters(c, options.decimalSeparator, params)) {
+    if (const auto problem = ReadCheckParameters(options, c, params)) {
         err << *problem << '\n';
         return UsageExit;
     }

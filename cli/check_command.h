@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options.h"
+#include "sim/check_parameters.h"
 
 #include <array>
 #include <iosfwd>
@@ -27,6 +28,11 @@ struct CheckOptions {
 
 // Declares the subcommand on app; the design's options stay those of app.
 CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& check);
+
+// The check's parameters: the --design file's beneath the options given.
+// The text of the first option refused, or nothing.
+std::optional<std::string> ReadCheckParameters(const CliOptions& options, const CheckOptions& check,
+                                               CheckParameters& params);
 
 // Runs the stages and, once they solved the supply, the check; the exit
 // status. Until the supply is solved it is the plain run (its messages and

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "check_command.h"
+#include "design/check_values.h"
 #include "design/design_json.h"
 #include "design_options.h"
 #include "json_output.h"
@@ -83,6 +84,10 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
     try {
         app.parse(static_cast<int>(argsForParser.size()), argsForParser.data());
         ReadDesignOption(app, options);
+        // A design saved with the check keeps the check's parameters as given.
+        CheckParameters params;
+        if (check->parsed() && !ReadCheckParameters(options, checkOptions, params))
+            options.designCheck = CheckValuesOf(params);
         SaveDesignOption(options);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))

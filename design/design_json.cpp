@@ -1,5 +1,7 @@
 #include "design_json.h"
 
+#include "check_values.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -113,6 +115,8 @@ void ReadCheck(const Json& root, DesignDocument& design, const std::string& file
             Refuse(fileName + ": \"check." + key + "\" must be a number or a word of " +
                    std::string(CheckNameRule));
     }
+    // The known parameters within their ranges, before anything is taken.
+    CheckParametersOf(design.check, fileName);
 }
 
 template <class Rows>

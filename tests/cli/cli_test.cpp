@@ -754,19 +754,24 @@ const Args Example2WithoutPurpose = {"--pout",    "200",  "--channels", "1",    
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesignOption,
-    ::testing::Values(DesignCase{"Example1", Example1, {}, Example1},
-                      DesignCase{"FieldGiven",
-                                 Example1,
-                                 {"--cf", "15000"},
-                                 With(Amp1, {"--usource", "35", "--cf", "15000"})},
-                      DesignCase{
-                          "ListGiven", Example2, {"--purpose", "wide"}, Example2WithoutPurpose},
-                      // Saved without supply values: empty texts in the file, so only Apply runs.
-                      DesignCase{"ApplyOnly", Amp1, {}, Amp1},
-                      DesignCase{"NoRowsSelected",
-                                 With(Example1, {"--purpose=-1", "--signal=-1"}),
-                                 {},
-                                 With(Example1, {"--purpose=-1", "--signal=-1"})}),
+    ::testing::Values(
+        DesignCase{"Example1", Example1, {}, Example1},
+        DesignCase{"FieldGiven",
+                   Example1,
+                   {"--cf", "15000"},
+                   With(Amp1, {"--usource", "35", "--cf", "15000"})},
+        DesignCase{"ListGiven", Example2, {"--purpose", "wide"}, Example2WithoutPurpose},
+        // Saved without supply values: empty texts in the file, so only Apply runs.
+        DesignCase{"ApplyOnly", Amp1, {}, Amp1},
+        // The check's parameters kept with the design.
+        DesignCase{"CheckParameters",
+                   With(Example1, {"check", "--load", "resistive", "--esr", "0.05"}),
+                   {"check", "--json"},
+                   With(Example1, {"check", "--json", "--load", "resistive", "--esr", "0.05"})},
+        DesignCase{"NoRowsSelected",
+                   With(Example1, {"--purpose=-1", "--signal=-1"}),
+                   {},
+                   With(Example1, {"--purpose=-1", "--signal=-1"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, SaveDesignWritesTheFileFormat) {

@@ -156,7 +156,15 @@ INSTANTIATE_TEST_SUITE_P(Reasons, DesignRefusal, testing::Values(
                 File + ": a key of \"check\" must have " + std::string(CheckNameRule)},
     RefusalCase{"check_value_a_command", R"({"format": 1, "check": {"load": "rm -rf /"}})",
                 File + ": \"check.load\" must be a number or a word of " +
-                    std::string(CheckNameRule)}),
+                    std::string(CheckNameRule)},
+    RefusalCase{"check_value_out_of_range", R"({"format": 1, "check": {"mains_voltage": 300}})",
+                File + ": Mains voltage, V / Напряжение сети, В: 300 is out of range / вне "
+                       "диапазона; accepted: 100 to 250 / допустимо: от 100 до 250"},
+    RefusalCase{"check_value_a_word", R"({"format": 1, "check": {"esr": "low"}})",
+                File + ": \"check.esr\" must be a number"},
+    RefusalCase{"check_load_unknown", R"({"format": 1, "check": {"load": "pink"}})",
+                File + ": \"check.load\": Load / Нагрузка: 'pink' is not a load kind / не вид "
+                       "нагрузки; accepted / допустимо: sine, music, resistive"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -1,0 +1,46 @@
+#include "check_values.h"
+
+#include "design_json.h"
+
+namespace ampsupply {
+
+CheckParameters CheckParametersOf(const std::map<std::string, CheckValue>& values,
+                                  const std::string& fileName) {
+    CheckParameters params;
+    for (const CheckParameterRow& row : CheckParameterRows()) {
+        const auto found = values.find(std::string(row.json_key));
+        if (found == values.end())
+            continue;
+        const double* number = std::get_if<double>(&found->second);
+        if (number == nullptr)
+            throw DesignError(fileName + ": \"check." + found->first + "\" must be a number");
+        if (const std::string error = RangeError(row.parameter, *number); !error.empty())
+            throw DesignError(fileName + ": " + error);
+        if (row.value)
+            params.*row.value = *number;
+        else
+            params.*row.optional_value = *number;
+    }
+    if (const auto load = values.find("load"); load != values.end()) {
+        const std::string* name = std::get_if<std::string>(&load->second);
+        const ParsedLoadKind kind = ParseLoadKind(name ? *name : std::string());
+        if (!kind.kind)
+            throw DesignError(fileName + ": \"check.load\": " + kind.error);
+        params.load = *kind.kind;
+    }
+    return params;
+}
+
+std::map<std::string, CheckValue> CheckValuesOf(const CheckParameters& params) {
+    std::map<std::string, CheckValue> values;
+    for (const CheckParameterRow& row : CheckParameterRows()) {
+        if (row.value)
+            values[std::string(row.json_key)] = params.*row.value;
+        else if (const std::optional<double>& value = params.*row.optional_value)
+            values[std::string(row.json_key)] = *value;
+    }
+    values["load"] = std::string(RowOf(params.load).name);
+    return values;
+}
+
+} // namespace ampsupply
