@@ -96,8 +96,11 @@ double ContrastRatio(const QColor& one, const QColor& other) {
         return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
                0.0722 * linear(colour.blueF());
     };
-    const auto [darker, lighter] = std::minmax(luminance(one), luminance(other));
-    return (lighter + 0.05) / (darker + 0.05);
+    // Luminances held by value: std::minmax of temporaries returns
+    // references to them that dangle after this line.
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 QColor CaptionColour(const QColor& designed, const QPalette& palette) {
