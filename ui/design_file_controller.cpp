@@ -82,8 +82,11 @@ void DesignFileController::CreateCommands() {
     button->setGeometry(ButtonPlace);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
-    // Outside the tab chain of the design; the keys reach every command.
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by the keyboard after the designed chain (last Help), so that
+    // the recent files need no mouse; Ctrl+O / Ctrl+S reach the rest.
+    button->setFocusPolicy(Qt::TabFocus);
+    if (QWidget* help = window_.findChild<QWidget*>(QStringLiteral("Button4")))
+        QWidget::setTabOrder(help, button);
 }
 
 void DesignFileController::FillRecentMenu() {

@@ -108,15 +108,17 @@ private slots:
     void tabOrder_data() {
         QTest::addColumn<bool>("afterApply");
         QTest::addColumn<QStringList>("order");
-        // Disabled buttons are skipped.
-        QTest::newRow("at start") << false
-                                  << QStringList{"Edit2", "Edit3", "Edit1",     "Edit5",
-                                                 "Edit4", "Edit6", "ComboBox1", "ComboBox2",
-                                                 "Edit9", "Edit7", "Button3",   "Button4"};
+        // Disabled buttons are skipped; the design file's button comes last.
+        QTest::newRow("at start") << false << QStringList{"Edit2",           "Edit3",     "Edit1",
+                                                          "Edit5",           "Edit4",     "Edit6",
+                                                          "ComboBox1",       "ComboBox2", "Edit9",
+                                                          "Edit7",           "Button3",   "Button4",
+                                                          "DesignFileButton"};
         QTest::newRow("after an accepted Apply")
-            << true << QStringList{"Edit2", "Edit3",     "Edit1",     "Edit5",   "Edit4",
-                                   "Edit6", "ComboBox1", "ComboBox2", "Button1", "Edit9",
-                                   "Edit7", "Button2",   "Button3",   "Button4"};
+            << true
+            << QStringList{"Edit2", "Edit3",     "Edit1",     "Edit5",   "Edit4",
+                           "Edit6", "ComboBox1", "ComboBox2", "Button1", "Edit9",
+                           "Edit7", "Button2",   "Button3",   "Button4", "DesignFileButton"};
     }
     void tabOrder() {
         QFETCH(bool, afterApply);
