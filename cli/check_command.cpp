@@ -84,11 +84,11 @@ std::string Shown(double value) {
 
 void PrintCheck(const CheckOutcome& check, std::ostream& out) {
     out << "Supply check (per arm; " << RowOf(check.parameters.load).caption_en << ")\n";
-    for (const FigureRow& row : FigureRows()) {
+    for (const CheckFigureRow& row : CheckFigureRows()) {
         std::string caption = "  " + std::string(row.caption_en) +
                               (row.unit.empty() ? "" : ", " + std::string(row.unit)) + ":";
         caption.append(Width(caption) < 52 ? 52 - Width(caption) : 1, ' ');
-        out << caption << Shown(check.figures.*row.value) << '\n';
+        out << caption << Shown(check.figures.*row.figure * row.scale) << '\n';
     }
     if (check.warnings.empty())
         return;

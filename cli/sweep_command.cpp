@@ -56,6 +56,20 @@ constexpr RecordColumn RecordColumns[] = {
     {"IdiodePulse", "A", &TSupplyDesign::IdiodePulse},
 };
 
+// The check's two figures of a point, in SI units; only for points that have them.
+struct RailsColumn {
+    const char* name;
+    double MusicRails::*figure;
+};
+constexpr RailsColumn RailsColumns[] = {
+    {"ripple_pp_V", &MusicRails::ripple_pp_V},
+    {"rail_min_V", &MusicRails::rail_min_V},
+};
+
+bool HasRails(const SweepPoint& point) {
+    return point.rails && point.rails->status == CheckStatus::Completed;
+}
+
 ordered_json SweepJson(const std::string& over, const SweepOutcome& sweep) {
     ordered_json points = ordered_json::array();
     for (const SweepPoint& point : sweep.points) {
@@ -70,39 +84,74 @@ ordered_json SweepJson(const std::string& over, const SweepOutcome& sweep) {
                            {"PoutSine", point.design.PoutSine},
                            {"Ptrans", point.design.Ptrans}};
         }
+        if (HasRails(point)) {
+            ordered_json check;
+            for (const RailsColumn& column : RailsColumns)
+                check[column.name] = *point.rails.*column.figure;
+            p["check"] = std::move(check);
+        } else if (point.rails) {
+            p["check"] = {{"error", point.rails->error}};
+        }
         points.push_back(std::move(p));
     }
     return {{"over", over}, {"points", std::move(points)}};
 }
 
-std::string SweepCsv(const FieldInfo& over, const SweepOutcome& sweep) {
+std::string SweepCsv(const FieldInfo& over, const SweepOutcome& sweep, bool check) {
     std::string csv = std::string(over.option) + "_" + std::string(over.unit) + ",outcome";
     for (const RecordColumn& column : RecordColumns)
         csv += "," + std::string(column.name) + "_" + column.unit;
+    if (check)
+        for (const RailsColumn& column : RailsColumns)
+            csv += std::string(",") + column.name;
     csv += "\r\n";
     for (const SweepPoint& point : sweep.points) {
         csv += Number(point.value) + "," + OutcomeWord(point);
         for (const RecordColumn& column : RecordColumns)
             csv += "," + (point.Solved() ? Number(point.design.*column.field) : std::string());
+        if (check)
+            for (const RailsColumn& column : RailsColumns)
+                csv +=
+                    "," + (HasRails(point) ? Number(*point.rails.*column.figure) : std::string());
         csv += "\r\n";
     }
     return csv;
 }
 
-void PrintTable(const FieldInfo& over, const SweepOutcome& sweep, std::ostream& out) {
+// A figure of the check as the table shows it: two decimals, the number texts' separator.
+std::string RailsText(double value) {
+    char text[400]; // room for any double in fixed notation
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
+    std::string shown(text, end);
+    for (char& c : shown)
+        if (c == '.')
+            c = DecimalSeparator();
+    return shown;
+}
+
+void PrintTable(const FieldInfo& over, const SweepOutcome& sweep, bool check, std::ostream& out) {
     const auto cell = [](std::string text, std::size_t width) {
         if (text.size() < width)
             text.resize(width, ' ');
         return text + "  ";
     };
     out << cell(std::string(over.captionEn), 16) << cell("Pmax pulse, W", 14)
-        << cell("Pmax sin, W", 12) << "Transformator\n";
+        << cell("Pmax sin, W", 12);
+    if (check)
+        out << cell("Ripple, V", 10) << cell("Rail min, V", 12);
+    out << "Transformator\n";
     for (const SweepPoint& point : sweep.points) {
         out << cell(point.text, 16);
-        if (point.Solved())
-            out << cell(point.texts.Label24, 14) << cell(point.texts.Label27, 12)
-                << point.texts.Label29 << '\n';
-        else if (!point.error.empty())
+        if (point.Solved()) {
+            out << cell(point.texts.Label24, 14) << cell(point.texts.Label27, 12);
+            if (check && HasRails(point))
+                out << cell(RailsText(point.rails->ripple_pp_V), 10)
+                    << cell(RailsText(point.rails->rail_min_V), 12);
+            else if (check)
+                out << cell("-", 10) << cell("-", 12);
+            out << point.texts.Label29 << '\n';
+        } else if (!point.error.empty())
             out << point.error << '\n';
         else if (point.status == StageStatus::NoOperatingPoint)
             out << "no operating point\n";
@@ -128,6 +177,9 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& s) {
         ->required()
         ->type_name("N");
     sweep->add_flag("--log", s.logarithmic, "Points evenly spaced on a logarithmic scale");
+    sweep->add_flag("--check", s.check,
+                    "Also the supply check's ripple and lowest rail under music at each solved "
+                    "point (its default parameters)");
     sweep->add_option("--csv", s.csvPath, "Write the points as CSV (\".\" decimals) to FILE")
         ->type_name("FILE");
     return sweep;
@@ -144,6 +196,8 @@ int RunSweepCommand(const CliOptions& options, const SweepOptions& s, std::ostre
     request.to = s.to;
     request.points = s.points;
     request.logarithmic = s.logarithmic;
+    if (s.check)
+        request.check = CheckParameters{};
     if (const auto problem = SweepRequestError(request)) {
         err << "sweep: " << *problem << '\n';
         return UsageExit;
@@ -174,10 +228,10 @@ int RunSweepCommand(const CliOptions& options, const SweepOptions& s, std::ostre
         out << SweepJson(s.over, sweep).dump(2, ' ', false, ordered_json::error_handler_t::replace)
             << '\n';
     else
-        PrintTable(over, sweep, out);
+        PrintTable(over, sweep, s.check, out);
     if (s.csvPath) {
         try {
-            ReplaceFile(*s.csvPath, SweepCsv(over, sweep));
+            ReplaceFile(*s.csvPath, SweepCsv(over, sweep, s.check));
         } catch (const SafeFileError& e) {
             err << ErrorBoxText(ReportIoError(e.error()).what()) << '\n';
             return 1;

@@ -13,14 +13,17 @@ class App;
 namespace ampsupply::cli {
 
 // ampsupply-cli sweep --over cf|usource --from A --to B --points N [--log]
-// [--csv FILE] with the design's options: the design's outcome at every
-// point, as a table, one JSON object (--json) or a CSV file.
+// [--check] [--csv FILE] with the design's options: the design's outcome at
+// every point, as a table, one JSON object (--json) or a CSV file; with
+// --check also the supply check's ripple and lowest rail under music (its
+// default parameters) at every solved point.
 struct SweepOptions {
     std::string over;
     double from = 0;
     double to = 0;
     int points = 0;
     bool logarithmic = false;
+    bool check = false;
     std::optional<std::string> csvPath;
 };
 

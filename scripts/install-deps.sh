@@ -11,6 +11,8 @@ set -euo pipefail
 run=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-charts-dev qt6-translations-l10n
+    # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not pull in
+    libqt6opengl6-dev
     libcli11-dev nlohmann-json3-dev
     fonts-liberation
     # opens the web pages in the user's browser

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <numbers>
 
 namespace ampsupply {
 
@@ -21,6 +22,11 @@ constexpr double kFuseSeries[] = {0.05, 0.063, 0.08, 0.1, 0.125, 0.16, 0.2, 0.25
                                   0.5,  0.63,  0.8,  1,   1.25,  1.6,  2,   2.5,  3.15,  4,
                                   5,    6.3,   8,    10,  12.5,  16,   20,  25,   32};
 constexpr double kFuseMargin = 1.5;
+constexpr double kSwitchOnPeriods = 10; // the surge and most of the charging
+
+constexpr const char* kCancelled = "The check was cancelled / Проверка прервана";
+constexpr const char* kNoMemory =
+    "Not enough memory for the check / Недостаточно памяти для проверки";
 
 CircuitLoad CircuitLoadOf(LoadKind kind) {
     switch (kind) {
@@ -58,6 +64,26 @@ std::string BurstError(const CheckParameters& p) {
            "периодов сигнала";
 }
 
+// The parameters with their defaults, or the first thing wrong with the
+// design or the parameters (then complete holds what could be filled in).
+std::string EntryError(const TSupplyDesign& design, const CheckParameters& params,
+                       CheckParameters& complete) {
+    complete = params;
+    if (std::string error = CheckRanges(params); !error.empty())
+        return error;
+    if (std::string error = DesignError(design); !error.empty())
+        return error;
+    if (std::string error = BurstError(params); !error.empty())
+        return error;
+    complete = WithDefaults(design, params);
+    // Derived values out of range (an extreme design) are named like given ones.
+    return CheckRanges(complete);
+}
+
+StopRequest StopOf(const CheckControl* control) {
+    return [control] { return control && control->cancel.load(); };
+}
+
 } // namespace
 
 double SuggestedFuse_A(double primary) {
@@ -74,18 +100,11 @@ std::string CheckNetlist(const CheckOutcome& out) {
 
 CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params,
                       const CheckControl* control) {
-    if (std::string error = CheckRanges(params); !error.empty())
-        return Failed(std::move(error), params);
-    if (std::string error = DesignError(design); !error.empty())
-        return Failed(std::move(error), params);
-    if (std::string error = BurstError(params); !error.empty())
-        return Failed(std::move(error), params);
-    const CheckParameters p = WithDefaults(design, params);
-    // Derived values out of range (an extreme design) are named like given ones.
-    if (std::string error = CheckRanges(p); !error.empty())
+    CheckParameters p;
+    if (std::string error = EntryError(design, params, p); !error.empty())
         return Failed(std::move(error), p);
 
-    const StopRequest stop = [control] { return control && control->cancel.load(); };
+    const StopRequest stop = StopOf(control);
     auto progress = [control](double fraction) {
         if (control && control->progress)
             control->progress(fraction);
@@ -110,6 +129,8 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         const double high = 1 + p.mains_tolerance_pct / 100;
         const Circuit idleHigh = BuildCircuit(design, p, CircuitLoad::None, high);
         const SwitchOn surge = SweepSwitchOn(idleHigh, stop);
+        out.switch_on = SwitchOnWaves(idleHigh, surge.phase_deg * std::numbers::pi / 180,
+                                      kSwitchOnPeriods / p.mains_frequency_Hz);
 
         const WindowFigures& w = steady.figures;
         CheckFigures& f = out.figures;
@@ -153,14 +174,39 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
     } catch (const RunCancelled&) {
         CheckOutcome cancelled;
         cancelled.status = CheckStatus::Cancelled;
-        cancelled.error = "The check was cancelled / Проверка прервана";
+        cancelled.error = kCancelled;
         cancelled.parameters = p;
         return cancelled;
     } catch (const SimulationError& e) {
         return Failed(std::string(e.what()) + " / " + e.ru(), p);
     } catch (const std::bad_alloc&) {
-        return Failed("Not enough memory for the check / Недостаточно памяти для проверки", p);
+        return Failed(kNoMemory, p);
     }
+}
+
+MusicRails RunMusicRails(const TSupplyDesign& design, const CheckParameters& params,
+                         const CheckControl* control) {
+    MusicRails out;
+    CheckParameters music = params;
+    music.load = LoadKind::Music;
+    CheckParameters p;
+    if (out.error = EntryError(design, music, p); !out.error.empty())
+        return out;
+    try {
+        const SteadyRun run =
+            RunSteady(BuildCircuit(design, p, CircuitLoad::Music, 1), StopOf(control));
+        out.ripple_pp_V = run.figures.plus.ripple_pp_V;
+        out.rail_min_V = run.figures.plus.rail_min_V;
+        out.status = CheckStatus::Completed;
+    } catch (const RunCancelled&) {
+        out.status = CheckStatus::Cancelled;
+        out.error = kCancelled;
+    } catch (const SimulationError& e) {
+        out.error = std::string(e.what()) + " / " + e.ru();
+    } catch (const std::bad_alloc&) {
+        out.error = kNoMemory;
+    }
+    return out;
 }
 
 } // namespace ampsupply

@@ -59,6 +59,7 @@ struct CheckOutcome {
     CheckFigures figures;
     std::vector<CheckWarning> warnings;
     Waveforms waveforms; // the measured window of the chosen load
+    Waveforms switch_on; // the worst switch-on of the surge figures, its first mains periods
 
     // How the figures were obtained, for the curious, the netlist and the tests.
     Circuit circuit;            // the chosen load's circuit at nominal mains
@@ -79,8 +80,22 @@ struct CheckOutcome {
 //     load, phase swept, for the diode surge;
 //   - the no-load capacitor voltage at high mains: the larger of the crest
 //     less one threshold, E (1 + tol) - Vf, and what the switch-on reaches.
+// The switch-on curves follow the worst switch-on for ten mains periods.
 CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params,
                       const CheckControl* control = nullptr);
+
+// The rails under music bursts alone: RunCheck's steady run of the music
+// load at nominal mains, without its other runs (the load of params is not
+// read). Its ripple_pp_V and rail_min_V are those RunCheck gives for
+// LoadKind::Music; a sweep takes them point by point.
+struct MusicRails {
+    CheckStatus status = CheckStatus::Failed;
+    std::string error; // as CheckOutcome::error
+    double ripple_pp_V = 0;
+    double rail_min_V = 0;
+};
+MusicRails RunMusicRails(const TSupplyDesign& design, const CheckParameters& params,
+                         const CheckControl* control = nullptr);
 
 // The ngspice netlist of a completed check's chosen load: the same circuit
 // from the same start, measured over the same window (netlist.h).

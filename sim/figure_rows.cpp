@@ -7,49 +7,64 @@ namespace ampsupply {
 namespace {
 
 using F = CheckFigures;
+using A = ArmFigures;
 
-constexpr std::array kFigureRows{
-    FigureRow{"rail_mean_V", "Rail, mean", "Напряжение плеча, среднее", "V", &F::rail_mean_V},
-    FigureRow{"rail_min_V", "Rail, minimum", "Напряжение плеча, минимум", "V", &F::rail_min_V},
-    FigureRow{"rail_max_V", "Rail, maximum", "Напряжение плеча, максимум", "V", &F::rail_max_V},
-    FigureRow{"ripple_pp_V", "Ripple, peak to peak", "Пульсации, размах", "V", &F::ripple_pp_V},
-    FigureRow{"secondary_rms_A", "Secondary current per half-winding, RMS",
-              "Ток полуобмотки, действующий", "A", &F::secondary_rms_A},
-    FigureRow{"transformer_VA", "Transformer load", "Нагрузка трансформатора", "VA",
-              &F::transformer_VA},
-    FigureRow{"transformer_thermal_VA", "Transformer load, thermal (over the bursts)",
-              "Нагрузка трансформатора, тепловая", "VA", &F::transformer_thermal_VA},
-    FigureRow{"form_factor", "Form factor Isec,rms / Idc", "Коэффициент формы Iобм / Iпост", "",
-              &F::form_factor},
-    FigureRow{"capacitor_rms_A", "Capacitor ripple current, RMS",
-              "Ток пульсаций конденсатора, действующий", "A", &F::capacitor_rms_A},
-    FigureRow{"diode_mean_A", "Diode current, mean", "Ток диода, средний", "A", &F::diode_mean_A},
-    FigureRow{"diode_rms_A", "Diode current, RMS", "Ток диода, действующий", "A", &F::diode_rms_A},
-    FigureRow{"diode_peak_A", "Diode current, repetitive peak", "Ток диода, повторяющийся пик", "A",
-              &F::diode_peak_A},
-    FigureRow{"primary_rms_A", "Primary current, RMS", "Ток первичной обмотки, действующий", "A",
-              &F::primary_rms_A},
-    FigureRow{"fuse_A", "Mains fuse, slow-blow (T)", "Сетевой предохранитель, инерционный (T)", "A",
-              &F::fuse_A},
-    FigureRow{"surge_peak_A", "Switch-on diode peak", "Пик тока диода при включении", "A",
-              &F::surge_peak_A},
-    FigureRow{"surge_i2t_A2s", "Switch-on I²t, first half-cycle",
-              "I²t при включении, первый полупериод", "A²s", &F::surge_i2t_A2s},
-    FigureRow{"cap_voltage_high_mains_V", "Capacitor voltage, high mains, no load",
-              "Напряжение конденсатора, повышенная сеть, без нагрузки", "V",
-              &F::cap_voltage_high_mains_V},
-    FigureRow{"pout_sine_W", "Output power reached, sine", "Достигнутая мощность, синус", "W",
-              &F::pout_sine_W},
-    FigureRow{"pout_music_peak_W", "Output peak power reached, music",
-              "Достигнутая пиковая мощность, музыка", "W", &F::pout_music_peak_W},
-    FigureRow{"clipping_share", "Clipping, share of the time", "Ограничение, доля времени", "",
-              &F::clipping_share},
+// clang-format off
+constexpr std::array kRows{
+    CheckFigureRow{"rail_mean_V", "Rail voltage, mean", "Напряжение плеча, среднее", "V", 1,
+                   &F::rail_mean_V, &A::rail_mean_V, ""},
+    CheckFigureRow{"rail_min_V", "Rail voltage, lowest", "Напряжение плеча, наименьшее", "V", 1,
+                   &F::rail_min_V, &A::rail_min_V, ""},
+    CheckFigureRow{"rail_max_V", "Rail voltage, highest", "Напряжение плеча, наибольшее", "V", 1,
+                   &F::rail_max_V, &A::rail_max_V, ""},
+    CheckFigureRow{"ripple_pp_V", "Rail ripple, peak to peak", "Пульсации плеча, размах", "V", 1,
+                   &F::ripple_pp_V, &A::ripple_pp_V, ""},
+    CheckFigureRow{"secondary_rms_A", "Secondary current, RMS",
+                   "Ток вторичной обмотки, действующий", "A", 1,
+                   &F::secondary_rms_A, &A::secondary_rms_A, ""},
+    CheckFigureRow{"transformer_VA", "Transformer load", "Нагрузка трансформатора", "VA", 1,
+                   &F::transformer_VA, nullptr, ""},
+    CheckFigureRow{"transformer_thermal_VA", "Transformer thermal load",
+                   "Тепловая нагрузка трансформатора", "VA", 1,
+                   &F::transformer_thermal_VA, nullptr, "thermal_va"},
+    CheckFigureRow{"form_factor", "Form factor of the secondary current",
+                   "Коэффициент формы тока обмотки", "", 1, &F::form_factor, nullptr, ""},
+    CheckFigureRow{"capacitor_rms_A", "Capacitor ripple current, RMS",
+                   "Пульсирующий ток конденсатора, действующий", "A", 1,
+                   &F::capacitor_rms_A, &A::capacitor_rms_A, "cap_ripple"},
+    CheckFigureRow{"diode_mean_A", "Diode current, mean", "Ток диода, средний", "A", 1,
+                   &F::diode_mean_A, &A::diode_mean_A, ""},
+    CheckFigureRow{"diode_rms_A", "Diode current, RMS", "Ток диода, действующий", "A", 1,
+                   &F::diode_rms_A, &A::diode_rms_A, ""},
+    CheckFigureRow{"diode_peak_A", "Diode current, peak", "Ток диода, пиковый", "A", 1,
+                   &F::diode_peak_A, &A::diode_peak_A, ""},
+    CheckFigureRow{"primary_rms_A", "Primary current, RMS",
+                   "Ток первичной обмотки, действующий", "A", 1, &F::primary_rms_A, nullptr, ""},
+    CheckFigureRow{"fuse_A", "Mains fuse, slow-blow (T)", "Сетевой предохранитель, инерционный (T)",
+                   "A", 1, &F::fuse_A, nullptr, ""},
+    CheckFigureRow{"surge_peak_A", "Switch-on diode current, peak",
+                   "Ток диода при включении, пиковый", "A", 1, &F::surge_peak_A, nullptr,
+                   "surge_peak"},
+    CheckFigureRow{"surge_i2t_A2s", "Switch-on I²t of a diode", "I²t диода при включении", "A²s",
+                   1, &F::surge_i2t_A2s, nullptr, ""},
+    CheckFigureRow{"cap_voltage_high_mains_V", "Capacitor voltage, high mains, no load",
+                   "Напряжение конденсатора, повышенная сеть, без нагрузки", "V", 1,
+                   &F::cap_voltage_high_mains_V, nullptr, "cap_voltage"},
+    CheckFigureRow{"pout_sine_W", "Output power, sine at PoutSine",
+                   "Выходная мощность, синус при PoutSine", "W", 1, &F::pout_sine_W, nullptr,
+                   "sine_clipping"},
+    CheckFigureRow{"pout_music_peak_W", "Output peak power held through bursts",
+                   "Пиковая выходная мощность в пачках", "W", 1, &F::pout_music_peak_W, nullptr,
+                   ""},
+    CheckFigureRow{"clipping_share", "Time with the output clipped",
+                   "Доля времени с ограничением выхода", "%", 100, &F::clipping_share, nullptr, ""},
 };
+// clang-format on
 
 } // namespace
 
-std::span<const FigureRow> FigureRows() {
-    return kFigureRows;
+std::span<const CheckFigureRow> CheckFigureRows() {
+    return kRows;
 }
 
 } // namespace ampsupply

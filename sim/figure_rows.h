@@ -1,29 +1,35 @@
 #pragma once
 
 #include "check.h"
+#include "measurements.h"
 
 #include <span>
 #include <string_view>
 
 namespace ampsupply {
 
-// One row per figure of a check: its JSON key, its captions and unit as the
-// windows and the command line show them, and where it lives in CheckFigures.
-struct FigureRow {
-    std::string_view key;        // "ripple_pp_V", as in the JSON output
-    std::string_view caption_en; // "Ripple, peak to peak"
-    std::string_view caption_ru; // "Пульсации, размах"
-    std::string_view unit;       // "V"; empty for a ratio
-    double CheckFigures::*value;
+// How a front end shows the check's figures: one row per figure of
+// CheckFigures, in the order of its members. A figure that each arm has
+// on its own names its member of ArmFigures, so that both arms can be shown
+// (the + arm's value is the figure itself); the others are of the whole supply.
+struct CheckFigureRow {
+    std::string_view key; // as ForEachFigure and the JSON name it
+    std::string_view caption_en;
+    std::string_view caption_ru;
+    std::string_view unit; // of the shown value
+    double scale;          // shown value = figure * scale
+    double CheckFigures::*figure;
+    double ArmFigures::*arm;  // nullptr: a figure of the whole supply
+    std::string_view warning; // code of the warning this figure raises; empty: none
 };
 
-// In the order of the members of CheckFigures.
-std::span<const FigureRow> FigureRows();
+std::span<const CheckFigureRow> CheckFigureRows();
 
-// Calls f(key, value) for every figure, in the table's order.
+// Calls f(key, value) for every figure in the table's order, with the
+// figure itself (not scaled for showing), as the JSON output names them.
 template <class F> void ForEachFigure(const CheckFigures& figures, F&& f) {
-    for (const FigureRow& row : FigureRows())
-        f(row.key.data(), figures.*row.value);
+    for (const CheckFigureRow& row : CheckFigureRows())
+        f(row.key.data(), figures.*row.figure);
 }
 
 } // namespace ampsupply

@@ -111,6 +111,20 @@ SwitchOn RunSwitchOn(const Circuit& circuit, double phase) {
     return out;
 }
 
+Waveforms SwitchOnWaves(const Circuit& circuit, double phase, double span) {
+    Circuit c = circuit;
+    c.start_phase_rad = phase;
+    const double step = StepOf(c);
+    const long samples = std::lround(span / step);
+    Integrator integrator(c, step);
+    integrator.Start(0, {0, 0, 0, 0});
+    // Room for every grid sample and the events between them.
+    WindowMeter meter(c, 0, span, samples, static_cast<int>(2 * samples));
+    meter.Add(integrator.CurrentSample());
+    integrator.Advance(span, [&meter](const Sample& s) { meter.Add(s); });
+    return meter.waves();
+}
+
 SwitchOn SweepSwitchOn(const Circuit& c, const StopRequest& stop) {
     constexpr int kPhases = 36;
     SwitchOn worst;

@@ -57,4 +57,9 @@ SwitchOn RunSwitchOn(const Circuit& circuit, double phase_rad);
 // peak around the worst of them.
 SwitchOn SweepSwitchOn(const Circuit& circuit, const StopRequest& stop);
 
+// The curves of a switch-on with empty capacitors at a phase, over span_s:
+// the run RunSwitchOn follows, sample by sample (not thinned, so that the
+// peak it finds is on the curve).
+Waveforms SwitchOnWaves(const Circuit& circuit, double phase_rad, double span_s);
+
 } // namespace ampsupply

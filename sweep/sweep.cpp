@@ -10,6 +10,14 @@ namespace ampsupply {
 std::optional<std::string> SweepRequestError(const SweepRequest& r) {
     if (r.over != Field::UsourceReal && r.over != Field::CfReal)
         return "a sweep runs over the source voltage or the capacitance";
+    if (!r.values.empty()) {
+        if (r.values.size() < 2 || r.values.size() > 10000)
+            return "a sweep has 2 to 10000 points";
+        for (double value : r.values)
+            if (!std::isfinite(value))
+                return "a sweep's values must be finite";
+        return std::nullopt;
+    }
     if (!std::isfinite(r.from) || !std::isfinite(r.to) || !(r.from < r.to))
         return "the sweep needs a first value below the last";
     if (r.points < 2 || r.points > 10000)
@@ -49,7 +57,9 @@ SweepOutcome RunSweep(const SweepRequest& request, const SweepProgress& progress
         return outcome;
 
     const std::vector<double> values =
-        SweepValues(request.from, request.to, request.points, request.logarithmic);
+        request.values.empty()
+            ? SweepValues(request.from, request.to, request.points, request.logarithmic)
+            : request.values;
     const std::string usource =
         request.usourceText.empty() ? outcome.apply.Edit9 : request.usourceText;
     outcome.points.reserve(values.size());
@@ -73,6 +83,8 @@ SweepOutcome RunSweep(const SweepRequest& request, const SweepProgress& progress
         // The value as Calculate reads it from the text (cannot fail: the
         // text is a number text of a finite value).
         point.value = StoreDouble(StrToFloat(point.text));
+        if (request.check && point.Solved())
+            point.rails = RunMusicRails(point.design, *request.check);
         outcome.points.push_back(std::move(point));
         if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(values.size()))) {
             outcome.points.clear();

@@ -4,6 +4,7 @@
 #include "calc/calculate_stage.h"
 #include "calc/fields.h"
 #include "calc/supply_design.h"
+#include "sim/check.h"
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,12 @@ struct SweepRequest {
     double to = 0;
     int points = 0;
     bool logarithmic = false;
+    // When not empty: these values, in this order, instead of from, to,
+    // points and logarithmic (a series of standard capacitor values).
+    std::vector<double> values;
+    // With parameters: every solved point also gets the supply check's rails
+    // under music (RunMusicRails) with them, its derived defaults of that point.
+    std::optional<CheckParameters> check;
 };
 
 // The accepted shape of a request; the text of the first thing wrong with
@@ -36,9 +43,10 @@ struct SweepPoint {
     double value = 0; // the swept value as Calculate read it from text
     std::string text; // that value's field text (the general number text)
     StageStatus status = StageStatus::Incomplete;
-    std::string error;      // the error-box text when Calculate raised an error
-    ResultTexts texts;      // when Solved
-    TSupplyDesign design{}; // the record after this point's Calculate
+    std::string error;               // the error-box text when Calculate raised an error
+    ResultTexts texts;               // when Solved
+    TSupplyDesign design{};          // the record after this point's Calculate
+    std::optional<MusicRails> rails; // when the request asks for the check and the point is solved
     bool Solved() const { return error.empty() && status == StageStatus::Solved; }
 };
 

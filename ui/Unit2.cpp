@@ -69,13 +69,17 @@ TForm2::TForm2(const TSupplyDesign& design, SignalKindText signalKind, QWidget* 
     Label27 = AddFixedLabel(groupBox5, "Label27", {144, 120, 65, 17}, Text("0"));
 
     Button2 = AddButton(this, "Button2", {336, 328, 217, 33}, "Save", SansFont(19));
+    // In the gap between Save and Close, which stay where they were.
+    Button3 = AddButton(this, "Button3", {336, 368, 217, 33}, "Check / Проверка", SansFont(19));
     Button1 = AddButton(this, "Button1", {336, 408, 217, 49}, "Close", SansFont(19));
-    // The group boxes take no focus, so the keyboard order is Close, Save.
+    // The group boxes take no focus, so the keyboard order is Close, Save, Check.
     setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
     Button1->setFocus();
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ConnectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     PageActions = new ResultsPageActions(*this, Design, SignalKind);
 }
 
@@ -97,6 +101,7 @@ void TForm2::ShowResults(const ResultTexts& texts) {
               QString::fromStdString(texts.Label17));
     ShowValue(*Label29, Text("Transformator:"), QString::fromStdString(texts.Label29));
     ShowValue(*Label31, Text("C1 = C2 ="), QString::fromStdString(texts.Label31));
+    emit resultsShown();
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -124,4 +129,8 @@ void TForm2::Button1Click() {
 
 void TForm2::Button2Click() {
     WriteReport(Design, SignalKind().toStdString());
+}
+
+void TForm2::Button3Click() {
+    emit checkRequested();
 }

@@ -18,6 +18,7 @@ class ResultsPageActions;
 // diode ratings and the amplifier's output powers of the last solved
 // Calculate. "Close" and the close box hide it; "Save" writes the report;
 // "Save as PDF" and "Print" put the results on a page (results_page_actions.h).
+// "Check" asks for the supply check of the design (check_link.h answers).
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -32,12 +33,19 @@ public:
     // in the order Label24, Label27, Label15, Label16, Label17, Label29, Label31.
     void ShowResults(const ampsupply::ResultTexts& texts);
 
+signals:
+    // After ShowResults: a design was solved.
+    void resultsShown();
+    // The Check button was pressed.
+    void checkRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Button1Click(); // Close
     void Button2Click(); // Save
+    void Button3Click(); // Check
 
     void DrawCircuit();
 
@@ -55,4 +63,5 @@ private:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     ResultsPageActions* PageActions = nullptr;
+    QPushButton* Button3 = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "application.h"
+#include "check_link.h"
 #include "design_file_controller.h"
 #include "error_guard.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     TForm3 Form3;
     Form1.SetResultsWindow(Form2);
     Form1.SetHelpWindow(Form3);
+    // The supply check: its window and its library only when first asked for.
+    CheckLink check(Form1, Form2);
 
     // A design file named on the command line (a double-click on one in the
     // file manager) opens once the window is up; a refused one ends in the

@@ -84,8 +84,9 @@ QPushButton* AddPageButton(TForm2& window, const char* name, const QRect& place,
                            const char* caption, const char* tip) {
     QPushButton* button = AddButton(&window, name, place, caption, SansFont(13));
     button->setToolTip(Text(tip));
-    // Outside the keyboard order of the design (Close, Save); the keys reach both.
-    button->setFocusPolicy(Qt::NoFocus);
+    // After the window's own buttons in the keyboard order (Close, Save,
+    // Check); Ctrl+E and Ctrl+P reach them too.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -100,6 +101,11 @@ ResultsPageActions::ResultsPageActions(TForm2& window, const TSupplyDesign& desi
     QPushButton* print = AddPageButton(window, "ButtonPrint", PrintButtonPlace, "Print",
                                        "Print the page of results / Напечатать страницу "
                                        "результатов (Ctrl+P)");
+    QWidget* last = window.findChild<QWidget*>(QStringLiteral("Button3"));
+    if (last == nullptr)
+        last = window.findChild<QWidget*>(QStringLiteral("Button2"));
+    QWidget::setTabOrder(last, pdf);
+    QWidget::setTabOrder(pdf, print);
     auto* pdfKeys = new QAction(&window);
     pdfKeys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     auto* printKeys = new QAction(&window);

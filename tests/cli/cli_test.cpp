@@ -486,6 +486,29 @@ TEST_F(Cli, SweepTableAndCsv) {
     EXPECT_NE(csv.find("\r\n100000,solved,"), std::string::npos) << csv;
 }
 
+// --check adds the supply check's rails under music to the solved points
+// only, in each of the three outputs, and the lowest rail stays below the
+// source voltage.
+TEST_F(Cli, SweepWithTheCheck) {
+    const Args amp = With(Amp1, {"--dumin", "12", "--cf", "10000"});
+    const Args sweep = {"sweep", "--over",   "usource", "--from",  "6",     "--to",
+                        "35",    "--points", "2",       "--check", "--csv", "{dir}/s.csv"};
+    const CliResult json_run = Run(With(With(amp, sweep), {"--json"}));
+    ASSERT_EQ(json_run.status, 0) << json_run.err;
+    const json points = json::parse(json_run.out)["points"];
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_FALSE(points[0].contains("check"));
+    ASSERT_TRUE(points[1].contains("check")) << points[1];
+    EXPECT_GT(points[1]["check"]["ripple_pp_V"].get<double>(), 0);
+    EXPECT_LT(points[1]["check"]["rail_min_V"].get<double>(), 35);
+    EXPECT_NE(ReadFile(dir_ / "s.csv").find(",ripple_pp_V,rail_min_V\r\n6,no_operating_point,"),
+              std::string::npos);
+
+    const CliResult table = Run(With(amp, sweep));
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("Ripple, V"), std::string::npos) << table.out;
+}
+
 // A subcommand refused, with its exit status and the reason on stderr.
 struct SubcommandCase {
     const char* name;
@@ -558,7 +581,7 @@ TEST_F(Cli, CheckOfExample1) {
     // The design's results, then the check's figures and its warnings.
     EXPECT_TRUE(HasLine(r.out, "Pmax pulse, W", "2 x 182")) << r.out;
     EXPECT_NE(r.out.find("Supply check (per arm; "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  Ripple, peak to peak, V:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Rail ripple, peak to peak, V:"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Warnings\n  ! "), std::string::npos) << r.out;
 
     const std::string csv = ReadFile(dir_ / "waves.csv");

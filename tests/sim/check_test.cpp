@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,6 +67,49 @@ TEST(RunCheck, StiffSupplyReachesTheOutputPowers) {
     EXPECT_EQ(out.figures.clipping_share, 0);
     for (const CheckWarning& w : out.warnings)
         EXPECT_NE(w.code, "sine_clipping");
+}
+
+// The switch-on curves are those of the surge figures: from empty
+// capacitors, the highest diode current on them is the surge peak, and the
+// rails charge toward the high-mains crest.
+TEST(RunCheck, SwitchOnCurvesShowTheWorstSurge) {
+    const CheckOutcome out = RunCheck(Example1(), CheckParameters{});
+    ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
+    const Waveforms& w = out.switch_on;
+    ASSERT_GT(w.t_s.size(), 1000u);
+    for (const std::vector<double>* curve :
+         {&w.rail_plus_V, &w.rail_minus_V, &w.secondary_A, &w.diode_A, &w.capacitor_A, &w.load_A})
+        ASSERT_EQ(curve->size(), w.t_s.size());
+    EXPECT_EQ(w.t_s.front(), 0);
+    EXPECT_EQ(w.rail_plus_V.front(), 0);
+    EXPECT_NEAR(w.t_s.back(), 10 / out.parameters.mains_frequency_Hz, 1e-9);
+    const double peak = *std::max_element(w.diode_A.begin(), w.diode_A.end());
+    EXPECT_NEAR(peak, out.figures.surge_peak_A, 1e-6 * out.figures.surge_peak_A);
+    EXPECT_GT(w.rail_plus_V.back(), 0.9 * out.figures.cap_voltage_high_mains_V);
+    EXPECT_LE(w.rail_plus_V.back(), out.figures.cap_voltage_high_mains_V);
+}
+
+// The music run alone gives the rails RunCheck gives under music, whatever
+// load the parameters name; its failures are RunCheck's.
+TEST(RunMusicRails, TheCheckRailsUnderMusic) {
+    for (LoadKind named : {LoadKind::Music, LoadKind::Resistive}) {
+        CheckParameters p;
+        p.load = named;
+        p.burst_period_s = 0.5;
+        const MusicRails rails = RunMusicRails(Example1(), p);
+        ASSERT_EQ(rails.status, CheckStatus::Completed) << rails.error;
+        p.load = LoadKind::Music;
+        const CheckOutcome out = RunCheck(Example1(), p);
+        EXPECT_EQ(rails.ripple_pp_V, out.figures.ripple_pp_V);
+        EXPECT_EQ(rails.rail_min_V, out.figures.rail_min_V);
+    }
+    const MusicRails unsolved = RunMusicRails(TSupplyDesign{}, CheckParameters{});
+    EXPECT_EQ(unsolved.status, CheckStatus::Failed);
+    EXPECT_EQ(unsolved.error, RunCheck(TSupplyDesign{}, CheckParameters{}).error);
+    CheckControl control;
+    control.cancel = true;
+    EXPECT_EQ(RunMusicRails(Example1(), CheckParameters{}, &control).status,
+              CheckStatus::Cancelled);
 }
 
 TEST(RunCheck, CancelledRunHasNoFigures) {

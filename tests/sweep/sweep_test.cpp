@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ampsupply;
 
 namespace {
@@ -67,6 +69,41 @@ TEST(Sweep, PointsWithoutAnOperatingPointAreMarked) {
         }
     EXPECT_GT(without, 0);
     EXPECT_TRUE(sweep.points.back().Solved());
+}
+
+// Asked for, each solved point carries the check's rails of its own design
+// (its own derived winding and ESR), and only solved points do.
+TEST(Sweep, SolvedPointsCarryTheCheckRails) {
+    SweepRequest request = Example1Over(Field::UsourceReal, 6, 60, 4, false);
+    request.amplifier.texts[IndexOf(Field::dUmin)] = "12";
+    request.check = CheckParameters{};
+    request.check->burst_period_s = 0.2;
+    const SweepOutcome sweep = RunSweep(request);
+    ASSERT_EQ(sweep.points.size(), 4u);
+    EXPECT_FALSE(sweep.points.front().Solved());
+    EXPECT_FALSE(sweep.points.front().rails);
+    for (const SweepPoint& point : sweep.points) {
+        if (!point.Solved())
+            continue;
+        ASSERT_TRUE(point.rails) << point.text;
+        ASSERT_EQ(point.rails->status, CheckStatus::Completed) << point.rails->error;
+        const MusicRails single = RunMusicRails(point.design, *request.check);
+        EXPECT_EQ(point.rails->ripple_pp_V, single.ripple_pp_V) << point.text;
+        EXPECT_EQ(point.rails->rail_min_V, single.rail_min_V) << point.text;
+    }
+    EXPECT_FALSE(RunSweep(Example1Over(Field::CfReal, 1000, 2000, 2, false)).points[1].rails);
+}
+
+TEST(Sweep, GivenValuesAreSweptAsGiven) {
+    SweepRequest request = Example1Over(Field::CfReal, 0, 0, 0, false);
+    request.values = {4700, 2200, 10000};
+    ASSERT_FALSE(SweepRequestError(request));
+    const SweepOutcome sweep = RunSweep(request);
+    ASSERT_EQ(sweep.points.size(), 3u);
+    EXPECT_EQ(sweep.points[1].text, "2200");
+    EXPECT_EQ(sweep.points[1].design.CfReal, 2200);
+    request.values = {1000, NAN};
+    EXPECT_TRUE(SweepRequestError(request));
 }
 
 TEST(Sweep, OutOfRangePointsAreRejectedNotClamped) {

@@ -8,6 +8,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "application.h"
+#include "check_link.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +51,7 @@ struct ProgramWindows {
     TForm1 Form1;
     TForm2 Form2{Form1.Design(), [this] { return Form1.SelectedSignalKind(); }};
     TForm3 Form3;
+    CheckLink Check{Form1, Form2};
 };
 
 // One design as the user types it. List rows are reached with the Down key
@@ -76,6 +78,7 @@ public:
     TForm1& Form1() { return windows_->Form1; }
     TForm2& Form2() { return windows_->Form2; }
     TForm3& Form3() { return windows_->Form3; }
+    CheckLink& Check() { return windows_->Check; }
     QString Folder() const { return folder_->path(); }
     QString CacheFolder() const { return folder_->filePath("cache"); }
 

@@ -1,0 +1,73 @@
+// The figures' rows: every figure once, each arm's value from the
+// arm, each warning shown beside the figure that raises it.
+
+#include "sim/figure_rows.h"
+#include "solved_design.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ampsupply {
+namespace {
+
+// Each member of CheckFigures has exactly one row: a figure added without
+// a row would be missing from every front end and from the JSON.
+TEST(CheckFigureRows, EveryFigureOnce) {
+    std::vector<double CheckFigures::*> members;
+    std::set<std::string_view> keys;
+    for (const CheckFigureRow& row : CheckFigureRows()) {
+        EXPECT_EQ(std::find(members.begin(), members.end(), row.figure), members.end()) << row.key;
+        members.push_back(row.figure);
+        EXPECT_TRUE(keys.insert(row.key).second) << row.key;
+    }
+    EXPECT_EQ(members.size(), sizeof(CheckFigures) / sizeof(double));
+}
+
+// Three checks that raise every warning between them.
+std::vector<CheckOutcome> WarnedChecks() {
+    CheckParameters stiff;
+    stiff.winding_resistance_ohm = 0.01;
+    stiff.leakage_uH = 1;
+    CheckParameters firm;
+    firm.winding_resistance_ohm = 0.02;
+    const ApplyFields amplifier({"100", "2", "4", "100", "4", "0"}, 0, 0);
+    return {RunCheck(Example1(), CheckParameters{}), RunCheck(Example1(), stiff),
+            RunCheck(SolvedDesign(amplifier, "1000", "35"), firm)};
+}
+
+TEST(CheckFigureRows, MembersAndWarningsMatchTheCheck) {
+    std::set<std::string_view> raised;
+    for (const CheckOutcome& out : WarnedChecks()) {
+        ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
+        for (const CheckFigureRow& row : CheckFigureRows()) {
+            // Each figure read through its row is the one ForEachFigure names.
+            ForEachFigure(out.figures, [&](const char* key, double value) {
+                if (row.key == key) {
+                    EXPECT_EQ(out.figures.*row.figure, value) << key;
+                }
+            });
+            if (row.arm) {
+                EXPECT_EQ(out.steady.plus.*row.arm, out.figures.*row.figure) << row.key;
+            }
+        }
+        for (const CheckWarning& warning : out.warnings) {
+            int rows = 0;
+            for (const CheckFigureRow& row : CheckFigureRows())
+                if (row.warning == warning.code) {
+                    ++rows;
+                    raised.insert(row.warning);
+                    EXPECT_EQ(out.figures.*row.figure, warning.value) << warning.code;
+                }
+            EXPECT_EQ(rows, 1) << warning.code;
+        }
+    }
+    for (const CheckFigureRow& row : CheckFigureRows())
+        EXPECT_TRUE(row.warning.empty() || raised.count(row.warning)) << row.warning;
+}
+
+} // namespace
+} // namespace ampsupply

@@ -1,0 +1,650 @@
+// The supply check window driven with keys and clicks: opened from the
+// results window for the solved design and following it, a parameter
+// change that runs the check again, refused values, warnings, curves,
+// sweeps against the stages, a point's value taken into the main window,
+// the saves and their failures, cancel, and the accessible names.
+
+#include "window_test_support.h"
+
+#include "calc/apply_stage.h"
+#include "calc/calculate_stage.h"
+#include "calc/number_text.h"
+#include "check_plugin.h"
+#include "sim/check.h"
+#include "sim/figure_rows.h"
+#include "test_support.h"
+
+#include <QAccessible>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <charconv>
+
+using namespace ampsupply;
+
+namespace {
+
+constexpr int kRunTimeoutMs = 30000;
+
+int FigureRow(std::string_view key) {
+    const auto rows = CheckFigureRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].key == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const CheckParameterRow& ParameterRow(const QString& key) {
+    for (const CheckParameterRow& row : CheckParameterRows())
+        if (QString::fromUtf8(row.json_key.data(), static_cast<qsizetype>(row.json_key.size())) ==
+            key)
+            return row;
+    return CheckParameterRows().front();
+}
+
+// The number a cell shows, its warning mark left out ("." separator).
+double CellNumber(const QTableWidgetItem* cell) {
+    if (!cell)
+        return NAN;
+    QString text = cell->text();
+    text.remove(QStringLiteral("⚠")).remove(u' ');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : NAN;
+}
+
+// Equal to about three significant digits, as the table shows figures.
+bool AsShown(double shown, double value) {
+    return std::fabs(shown - value) <= 0.006 * std::fabs(value) + 1e-9;
+}
+
+// Every point of the curves with an object name (a curve may be in pieces).
+QList<QPointF> CurvePoints(QChartView* view, const QString& name) {
+    QList<QPointF> points;
+    for (QAbstractSeries* series : view->chart()->series())
+        if (series->objectName() == name)
+            points += static_cast<QXYSeries*>(series)->points();
+    return points;
+}
+
+QXYSeries* FirstSeries(QChartView* view, const QString& name) {
+    for (QAbstractSeries* series : view->chart()->series())
+        if (series->objectName() == name)
+            return static_cast<QXYSeries*>(series);
+    return nullptr;
+}
+
+// Where a point of a series is, in the coordinates of the view's viewport.
+QPoint PointInView(QChartView* view, QXYSeries* series, QPointF point) {
+    const QPointF inChart = view->chart()->mapToPosition(point, series);
+    return view->mapFromScene(view->chart()->mapToScene(inChart));
+}
+
+QValueAxis* TimeAxis(QChartView* view) {
+    return static_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).front());
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QString NumberText(double value) {
+    char text[32];
+    return QString::fromLatin1(text, std::to_chars(text, text + sizeof text, value).ptr - text);
+}
+
+} // namespace
+
+class TestCheckWindow : public QObject {
+    Q_OBJECT
+
+    ProgramFixture program;
+    QString chosenFile_; // the answer to the save-file question
+    QPalette palette_;
+
+    QWidget* Check() { return program.Check().Window(); }
+    template <class Part> Part* Find(const char* name) {
+        Part* part = Check()->findChild<Part*>(QString::fromLatin1(name));
+        if (!part)
+            qWarning("no part %s", name);
+        return part;
+    }
+    QChartView* Chart(const char* name) { return Find<QChartView>(name); }
+    QTableWidget* Figures() { return Find<QTableWidget>("figures"); }
+
+    void Solve(const Design& design) {
+        program.TypeAndApply(design);
+        program.TypeAndCalculate(design);
+        QVERIFY(program.Form2().isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form2()));
+    }
+
+    // Check in the results window by the keyboard, after Close and Save;
+    // returns when the check of the design is on screen.
+    void OpenCheck() {
+        QCOMPARE(QApplication::focusWidget(), program.ResultButton("Button1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), program.ResultButton("Button3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(Check());
+        QVERIFY(Check()->isVisible());
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        QVERIFY(presented.wait(kRunTimeoutMs));
+    }
+
+    void ShowSweeps(bool withCheck) {
+        QCheckBox* rails = Find<QCheckBox>("sweepWithCheck");
+        if (rails->isChecked() != withCheck)
+            QTest::mouseClick(rails, Qt::LeftButton, {}, QPoint(5, rails->height() / 2));
+        QTabBar* bar = Find<QTabWidget>("tabs")->tabBar();
+        QSignalSpy presented(Check(), SIGNAL(sweepPresented()));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QVERIFY(presented.wait(kRunTimeoutMs));
+    }
+
+    void Type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    double Shown(const char* key, int column = 1) {
+        return CellNumber(Figures()->item(FigureRow(key), column));
+    }
+
+private slots:
+    void initTestCase() {
+        UseCheckWindowFactory(&CheckWindowLibraryFactory());
+        SetSaveFileChooser([this](QWidget*, const QString&, const QString&, const QString&) {
+            return chosenFile_;
+        });
+        palette_ = QApplication::palette();
+    }
+    void init() {
+        SetDecimalSeparator('.');
+        program.Start();
+    }
+    void cleanup() {
+        program.Finish();
+        QApplication::setPalette(palette_);
+    }
+
+    void opensForTheSolvedDesignAndFollowsIt() {
+        QPushButton* check = program.ResultButton("Button3");
+        QCOMPARE(check->geometry(), QRect(336, 368, 217, 33));
+        QCOMPARE(check->text(), QString::fromUtf8("Check / Проверка"));
+        QCOMPARE(program.ResultButton("Button2")->geometry(), QRect(336, 328, 217, 33));
+        QCOMPARE(program.ResultButton("Button1")->geometry(), QRect(336, 408, 217, 49));
+        Solve(Example1());
+        OpenCheck();
+        QCOMPARE(Check()->windowTitle(), QString::fromUtf8("Supply check / Проверка источника"));
+        const CheckOutcome expected = RunCheck(program.Form1().Design(), CheckParameters{});
+        QVERIFY(AsShown(Shown("rail_mean_V"), expected.figures.rail_mean_V));
+        QVERIFY(AsShown(Shown("rail_mean_V", 2), expected.steady.minus.rail_mean_V));
+        QVERIFY(AsShown(Shown("transformer_VA"), expected.figures.transformer_VA));
+
+        // Calculate again with another capacitance: the open window follows.
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        program.Form1().activateWindow();
+        program.Retype(program.Field("Edit7"), "22000");
+        QTest::mouseClick(program.MainButton("Button2"), Qt::LeftButton);
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        QCOMPARE(program.Form1().Design().CfReal, 22000);
+        const CheckOutcome followed = RunCheck(program.Form1().Design(), CheckParameters{});
+        QVERIFY(AsShown(Shown("ripple_pp_V"), followed.figures.ripple_pp_V));
+        QVERIFY(!AsShown(Shown("ripple_pp_V"), expected.figures.ripple_pp_V));
+    }
+
+    // The program's own way: the library loaded from beside the program.
+    void loadsTheLibraryBesideTheProgram() {
+        UseCheckWindowFactory(nullptr);
+        Solve(Example1());
+        OpenCheck();
+        UseCheckWindowFactory(&CheckWindowLibraryFactory());
+        QVERIFY(QFile::exists(CheckLibraryPath()));
+        QVERIFY(Figures()->item(FigureRow("rail_mean_V"), 1));
+    }
+
+    // Keys typed fast are one change, "1" then "15": one run after the
+    // typing pauses, with the capacitance 15 % above its value.
+    void parameterChangeRunsTheCheckAgain() {
+        Solve(Example1());
+        OpenCheck();
+        const double before = Shown("ripple_pp_V");
+        QSignalSpy started(Check(), SIGNAL(checkStarted()));
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        Type(Find<QLineEdit>("cap_tolerance"), "15");
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        QCOMPARE(started.count(), 1);
+        CheckParameters p;
+        p.cap_tolerance_pct = 15;
+        const CheckOutcome expected = RunCheck(program.Form1().Design(), p);
+        QVERIFY(AsShown(Shown("ripple_pp_V"), expected.figures.ripple_pp_V));
+        QVERIFY(Shown("ripple_pp_V") < before);
+    }
+
+    void refusedValue_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("mains above its range") << "mains_voltage"
+                                               << "300" << '.';
+        QTest::newRow("frequency between 50 and 60") << "mains_frequency"
+                                                     << "55" << '.';
+        QTest::newRow("tolerance below -50, comma") << "cap_tolerance"
+                                                    << "-50,5" << ',';
+        QTest::newRow("exponent without digits") << "diode_vf"
+                                                 << "1e" << '.';
+        QTest::newRow("derived value cleared and mistyped") << "esr"
+                                                            << "-1" << '.';
+    }
+    void refusedValue() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(char, separator);
+        SetDecimalSeparator(separator);
+        Solve(Example1());
+        OpenCheck();
+        QSignalSpy started(Check(), SIGNAL(checkStarted()));
+        QLineEdit* edit = Find<QLineEdit>(field.toLatin1().constData());
+        Type(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QTest::qWait(600); // past the typing pause
+        QCOMPARE(started.count(), 0);
+        const std::string error =
+            ParseCheckParameter(ParameterRow(field).parameter, typed.toStdString(), separator)
+                .error;
+        QVERIFY(!error.empty());
+        QLabel* note = Find<QLabel>("parameterNote");
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QString::fromStdString(error)), qPrintable(note->text()));
+        QVERIFY(edit->accessibleDescription().startsWith(QStringLiteral("⚠")));
+        QVERIFY(edit->palette().color(QPalette::Base) !=
+                QApplication::palette().color(QPalette::Base));
+        QVERIFY(!Figures()->isEnabled());
+
+        // Typed right, the mark goes and the check runs.
+        Type(edit, QString::fromStdString(ParameterNumberText(ParameterRow(field).min, separator)));
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        QVERIFY(!note->isVisible());
+        QVERIFY(Figures()->isEnabled());
+    }
+
+    void warningsMarked_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+    void warningsMarked() {
+        QFETCH(bool, dark);
+        if (dark) {
+            QPalette night;
+            night.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+            night.setColor(QPalette::WindowText, Qt::white);
+            night.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+            night.setColor(QPalette::Text, Qt::white);
+            QApplication::setPalette(night);
+        }
+        Solve(Example1());
+        OpenCheck();
+        const CheckOutcome expected = RunCheck(program.Form1().Design(), CheckParameters{});
+        QVERIFY(!expected.warnings.empty());
+        const QString warnings = Find<QLabel>("warnings")->text();
+        for (const CheckWarning& warning : expected.warnings)
+            QVERIFY2(warnings.contains(QStringLiteral("⚠ WARNING / ВНИМАНИЕ: ") +
+                                       QString::fromStdString(warning.en)),
+                     qPrintable(warnings));
+        const QColor window = Check()->palette().color(QPalette::Window);
+        for (const CheckFigureRow& row : CheckFigureRows()) {
+            const QTableWidgetItem* cell = Figures()->item(FigureRow(row.key), 1);
+            bool raised = false;
+            for (const CheckWarning& warning : expected.warnings)
+                raised = raised || warning.code == row.warning;
+            QCOMPARE(cell->text().startsWith(QStringLiteral("⚠")), raised);
+            if (!raised)
+                continue;
+            // Marked in colour too, readable, and in the palette's own lightness.
+            const QColor background = cell->background().color();
+            const QColor text = cell->foreground().color();
+            QVERIFY(std::abs(background.lightness() - text.lightness()) > 100);
+            QCOMPARE(background.lightness() < 128, window.lightness() < 128);
+        }
+    }
+
+    void curvesZoomPanAndReadout() {
+        Solve(Example1());
+        OpenCheck();
+        const CheckOutcome expected = RunCheck(program.Form1().Design(), CheckParameters{});
+        QChartView* view = Chart("waveforms");
+        for (const char* curve : {"rail_plus", "rail_minus", "secondary", "diode", "capacitor"})
+            QCOMPARE(CurvePoints(view, curve).size(),
+                     static_cast<qsizetype>(expected.waveforms.t_s.size()));
+        QCOMPARE(CurvePoints(view, "rail_minus").front().y(), expected.waveforms.rail_minus_V[0]);
+
+        QValueAxis* time = TimeAxis(view);
+        const double whole = time->max() - time->min();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Plus);
+        QVERIFY(std::fabs(time->max() - time->min() - whole / 2) < 1e-6 * whole);
+        const double left = time->min();
+        QTest::keyClick(view, Qt::Key_Right);
+        QVERIFY(time->min() > left);
+        QTest::keyClick(view, Qt::Key_Home);
+        QVERIFY(std::fabs(time->max() - time->min() - whole) < 1e-6 * whole);
+        const QPoint centre = view->viewport()->rect().center();
+        QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        QVERIFY(time->max() - time->min() < 0.9 * whole);
+
+        QLabel* readout = Find<QLabel>("readout");
+        QTest::mouseMove(view->viewport(), centre);
+        QTRY_VERIFY(readout->text().startsWith(QStringLiteral("t = ")));
+        const QString there = readout->text();
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(readout->text() != there);
+
+        // The switch-on from empty capacitors.
+        QComboBox* span = Find<QComboBox>("span");
+        span->setFocus();
+        QTest::keyClick(span, Qt::Key_Down);
+        QCOMPARE(CurvePoints(view, "rail_plus").size(),
+                 static_cast<qsizetype>(expected.switch_on.t_s.size()));
+        QCOMPARE(CurvePoints(view, "rail_plus").front(), QPointF(0, 0));
+    }
+
+    // Sweep points are the stages' results for the same texts; where a
+    // stage finds no operating point the curves have no point at all.
+    void sweepPointsAreTheStages_data() {
+        QTest::addColumn<QString>("dUmin");
+        QTest::addColumn<int>("over");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("capacitance, example 1") << "4" << 0 << QList<double>{1000, 10000, 100000};
+        QTest::newRow("source voltage, dUmin 12") << "12" << 1 << QList<double>{6, 60, 120};
+    }
+    void sweepPointsAreTheStages() {
+        QFETCH(QString, dUmin);
+        QFETCH(int, over);
+        QFETCH(QList<double>, values);
+        Design design = Example1();
+        design.dUmin = dUmin;
+        Solve(design);
+        OpenCheck();
+        ShowSweeps(false);
+        if (over == 1) {
+            QSignalSpy presented(Check(), SIGNAL(sweepPresented()));
+            QComboBox* overList = Find<QComboBox>("sweepOver");
+            overList->setFocus();
+            QTest::keyClick(overList, Qt::Key_Down);
+            QVERIFY(presented.wait(kRunTimeoutMs));
+        }
+        QChartView* view = Chart("sweep");
+        const Field field = over == 0 ? Field::CfReal : Field::UsourceReal;
+        const QList<QPointF> missing = CurvePoints(view, "no_operating_point");
+        QCOMPARE(missing.isEmpty(), over == 0);
+        for (const char* curve : {"ripple_pp_V", "rail_min_V"})
+            QVERIFY(CurvePoints(view, curve).isEmpty());
+        for (const double value : values) {
+            TSupplyDesign single{};
+            const test::ExampleDesign example = test::Example1();
+            ApplyFields amplifier = example.amplifier;
+            amplifier.texts[IndexOf(Field::dUmin)] = dUmin.toStdString();
+            QCOMPARE(Apply(amplifier, single).status, StageStatus::Accepted);
+            const std::string text = FloatToStr(value);
+            const CalculateOutcome outcome =
+                Calculate(field == Field::UsourceReal ? text : design.UsourceReal.toStdString(),
+                          field == Field::CfReal ? text : design.CfReal.toStdString(), single);
+            const struct {
+                const char* curve;
+                double expected;
+            } checks[] = {{"PoutPulse", single.PoutPulse},
+                          {"PoutSine", single.PoutSine},
+                          {"Ptrans", single.Ptrans}};
+            for (const auto& check : checks) {
+                const QList<QPointF> points = CurvePoints(view, check.curve);
+                const auto at = std::find_if(points.begin(), points.end(),
+                                             [value](QPointF p) { return p.x() == value; });
+                if (outcome.status == StageStatus::Solved) {
+                    QVERIFY2(at != points.end(), check.curve);
+                    QCOMPARE(at->y(), check.expected);
+                } else {
+                    QVERIFY2(at == points.end(), check.curve);
+                }
+            }
+            const bool marked = std::any_of(missing.begin(), missing.end(),
+                                            [value](QPointF p) { return p.x() == value; });
+            QCOMPARE(marked, outcome.status != StageStatus::Solved);
+        }
+    }
+
+    void sweepWithTheCheckRails() {
+        Solve(Example1());
+        OpenCheck();
+        ShowSweeps(true);
+        QChartView* view = Chart("sweep");
+        const QList<QPointF> ripple = CurvePoints(view, "ripple_pp_V");
+        QCOMPARE(ripple.size(), 25);
+        // Ripple under music falls as the capacitance rises.
+        QVERIFY(ripple.front().y() > ripple.back().y());
+        const QList<QPointF> rail = CurvePoints(view, "rail_min_V");
+        const MusicRails expected = RunMusicRails(program.Form1().Design(), CheckParameters{});
+        const auto at =
+            std::find_if(rail.begin(), rail.end(), [](QPointF p) { return p.x() == 10000; });
+        QVERIFY(at != rail.end());
+        QCOMPARE(at->y(), expected.rail_min_V);
+    }
+
+    void pointValueTakenIntoTheMainWindow_data() {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("click on the point") << true;
+        QTest::newRow("keys") << false;
+    }
+    void pointValueTakenIntoTheMainWindow() {
+        QFETCH(bool, byMouse);
+        Solve(Example1());
+        OpenCheck();
+        ShowSweeps(false);
+        QChartView* view = Chart("sweep");
+        QLineEdit* edit7 = program.Field("Edit7");
+        QSignalSpy edited(edit7, &QLineEdit::textEdited);
+        if (byMouse) {
+            QXYSeries* pulse = FirstSeries(view, "PoutPulse");
+            const QList<QPointF> points = CurvePoints(view, "PoutPulse");
+            const auto at = std::find_if(points.begin(), points.end(),
+                                         [](QPointF p) { return p.x() == 22000; });
+            QVERIFY(at != points.end());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointInView(view, pulse, *at));
+        } else {
+            view->setFocus();
+            // From the point of the design, 10000, four standard values up.
+            for (int step = 0; step < 4; ++step)
+                QTest::keyClick(view, Qt::Key_Right);
+            QVERIFY(Find<QLabel>("sweepReadout")->text().contains(QStringLiteral("= 22000")));
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QMenu* offer = Find<QMenu>("adoptOffer");
+        QTRY_VERIFY(offer->isVisible());
+        QVERIFY(offer->activeAction()->text().contains(QStringLiteral("22000")));
+        QTest::keyClick(offer, Qt::Key_Return);
+        QCOMPARE(edit7->text(), "22000");
+        QCOMPARE(edited.count(), 1);
+
+        // Calculate in the main window checks the value taken.
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        QTest::mouseClick(program.MainButton("Button2"), Qt::LeftButton);
+        QCOMPARE(program.Form1().Design().CfReal, 22000);
+        QVERIFY(presented.wait(kRunTimeoutMs));
+    }
+
+    void saves_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "saveCsv"
+                             << "curves.csv";
+        QTest::newRow("PNG") << "savePng"
+                             << "chart.png";
+        QTest::newRow("SVG") << "saveSvg"
+                             << "chart.svg";
+        QTest::newRow("netlist") << "saveNetlist"
+                                 << "check.cir";
+    }
+    void saves() {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        Solve(Example1());
+        OpenCheck();
+        const CheckOutcome expected = RunCheck(program.Form1().Design(), CheckParameters{});
+        QPushButton* save = Find<QPushButton>(button.toLatin1().constData());
+        chosenFile_ = QDir(program.Folder()).filePath(file);
+        QTest::mouseClick(save, Qt::LeftButton);
+        const QByteArray bytes = FileBytes(chosenFile_);
+        if (button == "saveCsv") {
+            const QList<QByteArray> lines = bytes.split('\n');
+            QCOMPARE(lines.front(), "t_s,rail_plus_V,rail_minus_V,secondary_A,diode_A,capacitor_A,"
+                                    "load_A\r");
+            QCOMPARE(lines.size(), static_cast<qsizetype>(expected.waveforms.t_s.size()) + 2);
+            QVERIFY(lines[1].startsWith((NumberText(expected.waveforms.t_s[0]) + u',' +
+                                         NumberText(expected.waveforms.rail_plus_V[0]) + u',')
+                                            .toLatin1()));
+        } else if (button == "savePng") {
+            QVERIFY(bytes.startsWith("\x89PNG"));
+            QCOMPARE(QImage::fromData(bytes).size(), Chart("waveforms")->size());
+        } else if (button == "saveSvg") {
+            QVERIFY(bytes.contains("<svg"));
+            QVERIFY(QSvgRenderer(bytes).isValid());
+        } else {
+            QCOMPARE(bytes, QByteArray::fromStdString(CheckNetlist(expected)));
+        }
+
+        // Into a folder the user may not write: the error box names the file.
+        const QString locked = QDir(program.Folder()).filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(locked));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther));
+        chosenFile_ = QDir(locked).filePath(file);
+        const QByteArray shown = QByteArray::fromStdString(test::RunUnprivileged([&] {
+            // Nothing painted in the forked child: painting may hand work to threads.
+            Check()->setUpdatesEnabled(false);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QByteArray texts;
+            for (const ErrorBox& box : ShownErrorBoxes())
+                texts += box.text.toUtf8() + '\n';
+            return texts.toStdString();
+        }));
+        QCOMPARE(shown, "Cannot save file \"" + chosenFile_.toUtf8() + "\". File access denied.\n");
+        QVERIFY(!QFile::exists(chosenFile_));
+    }
+
+    void cancelLeavesNoResult_data() {
+        QTest::addColumn<bool>("sweep");
+        QTest::newRow("check") << false;
+        QTest::newRow("sweep") << true;
+    }
+    void cancelLeavesNoResult() {
+        QFETCH(bool, sweep);
+        Solve(Example1());
+        OpenCheck();
+        // A long burst period makes a long run.
+        QSignalSpy started(Check(), SIGNAL(checkStarted()));
+        Type(Find<QLineEdit>("burst_period"), "10");
+        QVERIFY(started.wait(kRunTimeoutMs)); // the typing pause is over
+        const char* name = sweep ? "sweep" : "check";
+        if (sweep) {
+            // A quick sweep on screen first, then a long one with the check's rails.
+            ShowSweeps(false);
+            QVERIFY(!Chart("sweep")->chart()->series().isEmpty());
+            QCheckBox* rails = Find<QCheckBox>("sweepWithCheck");
+            QTest::mouseClick(rails, Qt::LeftButton, {}, QPoint(5, rails->height() / 2));
+        }
+        QSignalSpy presented(Check(), sweep ? SIGNAL(sweepPresented()) : SIGNAL(checkPresented()));
+        QPushButton* cancel = Find<QPushButton>(sweep ? "sweepCancel" : "checkCancel");
+        QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), kRunTimeoutMs);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!cancel->isVisible());
+        const auto nothingShown = [&] {
+            QVERIFY(Find<QLabel>((QByteArray(name) + "Status").constData())
+                        ->text()
+                        .startsWith(QStringLiteral("Cancelled")));
+            if (sweep) {
+                QVERIFY(Chart("sweep")->chart()->series().isEmpty());
+                QVERIFY(!Find<QPushButton>("sweepSavePng")->isEnabled());
+            } else {
+                for (int r = 0; r < Figures()->rowCount(); ++r)
+                    QVERIFY(!Figures()->item(r, 1) && !Figures()->item(r, 2));
+                QVERIFY(CurvePoints(Chart("waveforms"), "rail_plus").isEmpty());
+                QVERIFY(Find<QLabel>("warnings")->text().isEmpty());
+                QVERIFY(!Find<QPushButton>("saveCsv")->isEnabled());
+            }
+        };
+        nothingShown();
+        // The stopped run's result, when it comes, is dropped.
+        QVERIFY(!presented.wait(3000));
+        nothingShown();
+    }
+
+    // Every control a keyboard reaches has a name to be announced by; the
+    // parameters by both their captions, with their range as description.
+    void everyControlNamedAndReachable() {
+        Solve(Example1());
+        OpenCheck();
+        ShowSweeps(false); // its saves are available once it is on screen
+        QSet<QString> names;
+        QTabBar* bar = Find<QTabWidget>("tabs")->tabBar();
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            QSet<QWidget*> reached;
+            for (int key = 0; key < 80; ++key) {
+                reached.insert(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            for (QWidget* control : Check()->findChildren<QWidget*>()) {
+                if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisible() ||
+                    control->focusProxy() || qobject_cast<QComboBox*>(control->parentWidget()))
+                    continue;
+                QVERIFY2(reached.contains(control), qPrintable(control->objectName()));
+                const QString name =
+                    QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+                QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+                if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) {
+                    QVERIFY2(!names.contains(name), qPrintable(name));
+                    names.insert(name);
+                }
+            }
+        }
+        for (const CheckParameterRow& row : CheckParameterRows()) {
+            QLineEdit* edit = Find<QLineEdit>(std::string(row.json_key).c_str());
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+            QCOMPARE(accessible->text(QAccessible::Name),
+                     QString::fromUtf8(std::string(row.caption_en) + " / " +
+                                       std::string(row.caption_ru)));
+            QVERIFY(accessible->text(QAccessible::Description).startsWith("Accepted: "));
+        }
+    }
+};
+
+AMPSUPPLY_WINDOW_TEST_MAIN(TestCheckWindow)
+
+#include "check_window_test.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sim/measurements.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class CheckWindowHost;
+class QWidget;
+
+// The files the check window writes, each through the program's safe save.
+
+// The curves as CSV for spreadsheets: a header of the curves' names with
+// their units, then one row per sample, "." decimals with every digit a
+// double needs, CR LF after each line.
+std::string WaveformsCsv(const ampsupply::Waveforms& waves);
+
+// A widget's picture as PNG, and as SVG with a title.
+QByteArray PngOf(QWidget& widget);
+QByteArray SvgOf(QWidget& widget, const QString& title);
+
+// A save as the user asks for it: the host asks for the file (with the
+// suggested name in the working folder), then the bytes are made and
+// written by the safe save, which keeps an earlier file whole on failure.
+// A failure shows the error box with the file's name and the cause.
+struct SaveRequest {
+    QString caption;       // of the file question
+    QString suggestedName; // "waveforms.csv"
+    QString filter;        // "CSV (*.csv)"
+};
+void SaveAs(CheckWindowHost& host, QWidget* parent, const SaveRequest& request,
+            const std::function<std::string()>& bytes);

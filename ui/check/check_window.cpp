@@ -1,0 +1,448 @@
+#include "check_window.h"
+
+#include "background_job.h"
+#include "calc/number_text.h"
+#include "check_files.h"
+#include "figures_view.h"
+#include "guarded.h"
+#include "parameter_form.h"
+#include "run_status.h"
+#include "shown_number.h"
+#include "sweep_view.h"
+#include "waveform_view.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace ampsupply;
+
+namespace {
+
+// How long typing must pause before the check runs again.
+constexpr int kTypingPauseMs = 300;
+
+// The swept source voltages: every 3 V over the field's range.
+constexpr double kVoltageStep = 3;
+
+// The standard capacitor values of the E12 series over the range of Cf real.
+std::vector<double> CapacitorSeries() {
+    constexpr double kE12[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+    const FieldInfo& cf = InfoOf(Field::CfReal);
+    std::vector<double> values;
+    for (double decade = 1; decade <= static_cast<double>(cf.high); decade *= 10)
+        for (double step : kE12) {
+            const double value = std::round(step * decade * 10) / 10;
+            if (value >= static_cast<double>(cf.low) && value <= static_cast<double>(cf.high))
+                values.push_back(value);
+        }
+    return values;
+}
+
+bool Same(const SolvedDesign& a, const SolvedDesign& b) {
+    if (a.amplifier.texts != b.amplifier.texts || a.amplifier.ComboBox1 != b.amplifier.ComboBox1 ||
+        a.amplifier.ComboBox2 != b.amplifier.ComboBox2 || a.usourceText != b.usourceText ||
+        a.cfText != b.cfText)
+        return false;
+    std::vector<double> first, second;
+    ForEachField(a.record, [&first](const char*, double v) { first.push_back(v); });
+    ForEachField(b.record, [&second](const char*, double v) { second.push_back(v); });
+    return first == second;
+}
+
+QPushButton* SaveButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& description) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setAccessibleDescription(description);
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+TCheckForm::TCheckForm(CheckWindowHost& host) : host_(host) {
+    setObjectName(QStringLiteral("CheckForm"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Supply check / Проверка источника"));
+    resize(1200, 940);
+
+    checkJob_ = new BackgroundJob(this);
+    sweepJob_ = new BackgroundJob(this);
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(kTypingPauseMs);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->addTab(CreateCheckTab(), QStringLiteral("Check / Проверка"));
+    tabs_->addTab(CreateSweepTab(), QStringLiteral("Sweeps / Развертки"));
+    tabs_->setAccessibleName(QStringLiteral("Check and sweeps / Проверка и развертки"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(tabs_);
+
+    connect(pause_, &QTimer::timeout, this, [this] {
+        GuardedBy(host_, [this] {
+            StartCheck();
+            if (sweepDue_ && SweepTabShown())
+                StartSweep();
+        });
+    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        GuardedBy(host_, [this] {
+            if (sweepDue_ && SweepTabShown())
+                StartSweep();
+        });
+    });
+}
+
+TCheckForm::~TCheckForm() {
+    // The workers end before the window's parts go.
+    checkJob_->CancelAndWait();
+    sweepJob_->CancelAndWait();
+}
+
+QWidget* TCheckForm::CreateCheckTab() {
+    auto* page = new QWidget(this);
+    parameters_ = new ParameterForm(host_, page);
+    figures_ = new FiguresView(page);
+    waves_ = new WaveformPanel(page);
+    checkStatus_ = new RunStatus(*checkJob_, QStringLiteral("check"), page);
+
+    saveCsv_ = SaveButton(page, "saveCsv", QStringLiteral("Save CSV / Сохранить CSV"),
+                          QStringLiteral("The curves of the span shown, for a spreadsheet / "
+                                         "Кривые показанного интервала для электронной таблицы"));
+    savePng_ = SaveButton(page, "savePng", QStringLiteral("Save PNG / Сохранить PNG"),
+                          QStringLiteral("The chart as a picture / График как рисунок"));
+    saveSvg_ = SaveButton(page, "saveSvg", QStringLiteral("Save SVG / Сохранить SVG"),
+                          QStringLiteral("The chart as a vector picture / График как векторный "
+                                         "рисунок"));
+    saveNetlist_ = SaveButton(
+        page, "saveNetlist", QStringLiteral("Save ngspice netlist / Сохранить схему ngspice"),
+        QStringLiteral("The same circuit and run for the ngspice simulator / Та же "
+                       "схема и расчет для программы ngspice"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(parameters_);
+    left->addStretch(1);
+    for (QPushButton* button : {saveCsv_, savePng_, saveSvg_, saveNetlist_})
+        left->addWidget(button);
+
+    // The parameters and the saves down the left; the figures above the
+    // curves on the right, their share of the height the user's to change.
+    auto* results = new QSplitter(Qt::Vertical, page);
+    results->setObjectName(QStringLiteral("results"));
+    results->addWidget(figures_);
+    results->addWidget(waves_);
+    results->setChildrenCollapsible(false);
+    results->setSizes({380, 480});
+    auto* grid = new QGridLayout(page);
+    grid->addLayout(left, 0, 0);
+    grid->addWidget(results, 0, 1);
+    grid->addWidget(checkStatus_, 1, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    connect(parameters_, &ParameterForm::edited, this, [this] { ParametersEdited(); });
+    connect(checkStatus_, &RunStatus::cancelled, this, [this] { CheckCancelled(); });
+    connect(checkStatus_, &RunStatus::becameSlow, this, [this] { SetCheckOutdated(true); });
+    connect(saveCsv_, &QPushButton::clicked, this,
+            [this] { GuardedBy(host_, [this] { SaveCsv(); }); });
+    connect(savePng_, &QPushButton::clicked, this, [this] {
+        GuardedBy(host_,
+                  [this] { SavePicture(waves_->Chart(), QStringLiteral("waveforms"), false); });
+    });
+    connect(saveSvg_, &QPushButton::clicked, this, [this] {
+        GuardedBy(host_,
+                  [this] { SavePicture(waves_->Chart(), QStringLiteral("waveforms"), true); });
+    });
+    connect(saveNetlist_, &QPushButton::clicked, this,
+            [this] { GuardedBy(host_, [this] { SaveNetlist(); }); });
+    return page;
+}
+
+QWidget* TCheckForm::CreateSweepTab() {
+    auto* page = new QWidget(this);
+    sweep_ = new SweepPanel(page);
+    sweepStatus_ = new RunStatus(*sweepJob_, QStringLiteral("sweep"), page);
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(sweep_, 1);
+    column->addWidget(sweepStatus_);
+
+    connect(sweep_, &SweepPanel::requestChanged, this, [this] {
+        GuardedBy(host_, [this] {
+            sweepDue_ = true;
+            if (SweepTabShown())
+                StartSweep();
+        });
+    });
+    connect(sweepStatus_, &RunStatus::cancelled, this, [this] { SweepCancelled(); });
+    connect(sweepStatus_, &RunStatus::becameSlow, this, [this] { sweep_->setEnabled(false); });
+    connect(&sweep_->Chart(), &SweepChart::adoptChosen, this,
+            [this](Field field, double value) { GuardedBy(host_, [&] { Adopt(field, value); }); });
+    connect(sweep_->SavePng(), &QPushButton::clicked, this, [this] {
+        GuardedBy(host_, [this] { SavePicture(sweep_->Chart(), QStringLiteral("sweep"), false); });
+    });
+    connect(sweep_->SaveSvg(), &QPushButton::clicked, this, [this] {
+        GuardedBy(host_, [this] { SavePicture(sweep_->Chart(), QStringLiteral("sweep"), true); });
+    });
+    return page;
+}
+
+void TCheckForm::ShowDesign(const SolvedDesign& design) {
+    if (!design_ || !Same(*design_, design))
+        FollowDesign(design);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TCheckForm::FollowDesign(const SolvedDesign& design) {
+    design_ = design;
+    checkDue_ = true;
+    sweepDue_ = true;
+    if (!isVisible())
+        return;
+    StartCheck();
+    if (SweepTabShown())
+        StartSweep();
+}
+
+void TCheckForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    GuardedBy(host_, [this] {
+        if (checkDue_)
+            StartCheck();
+        if (sweepDue_ && SweepTabShown())
+            StartSweep();
+    });
+}
+
+bool TCheckForm::SweepTabShown() const {
+    return tabs_->currentIndex() == 1;
+}
+
+double TCheckForm::CurrentValue(Field field) const {
+    return design_ ? design_->record.*InfoOf(field).real : 0;
+}
+
+void TCheckForm::ParametersEdited() {
+    checkDue_ = true;
+    if (sweep_->WithCheck())
+        sweepDue_ = true;
+    checkStatus_->SetText(QStringLiteral("Parameters changed: the check runs again when the "
+                                         "typing pauses / Параметры изменены: проверка "
+                                         "повторится после паузы ввода"));
+    pause_->start();
+}
+
+void TCheckForm::SetCheckOutdated(bool outdated) {
+    figures_->setEnabled(!outdated);
+    waves_->setEnabled(!outdated);
+    for (QPushButton* button : {saveCsv_, savePng_, saveSvg_, saveNetlist_})
+        button->setEnabled(!outdated && outcome_);
+}
+
+void TCheckForm::StartCheck() {
+    if (!design_ || !isVisible())
+        return;
+    const std::optional<CheckParameters> params = parameters_->Parameters();
+    if (!params) {
+        checkJob_->Cancel();
+        checkStatus_->SetText(QStringLiteral("A parameter is refused; see the note / Параметр "
+                                             "не принят; см. замечание"));
+        SetCheckOutdated(true);
+        return;
+    }
+    checkDue_ = false;
+    const TSupplyDesign record = design_->record;
+    checkJob_->Start<CheckOutcome>(
+        [record, p = *params](CheckControl& control) {
+            try {
+                return RunCheck(record, p, &control);
+            } catch (const std::exception& e) {
+                CheckOutcome failed;
+                failed.error = e.what();
+                return failed;
+            }
+        },
+        [this](CheckOutcome& outcome) { GuardedBy(host_, [&] { PresentCheck(outcome); }); });
+    checkStatus_->SetText(QStringLiteral("Checking… / Проверка…"));
+    emit checkStarted();
+}
+
+void TCheckForm::PresentCheck(CheckOutcome& outcome) {
+    const char separator = host_.DecimalSeparator();
+    if (outcome.status == CheckStatus::Completed) {
+        outcome_ = std::make_shared<const CheckOutcome>(std::move(outcome));
+        figures_->Show(*outcome_, separator);
+        waves_->Show(outcome_, separator);
+        parameters_->ShowDerived(outcome_->parameters);
+        parameters_->SetCheckError({});
+        const auto warnings = static_cast<int>(outcome_->warnings.size());
+        checkStatus_->SetText(
+            warnings == 0 ? QStringLiteral("Checked, no warnings / Проверено, предупреждений нет")
+                          : QStringLiteral("Checked, warnings: %1 / Проверено, предупреждений: %1")
+                                .arg(warnings));
+    } else {
+        outcome_.reset();
+        figures_->Clear();
+        waves_->Clear();
+        const QString error = QString::fromStdString(outcome.error);
+        parameters_->SetCheckError(error);
+        checkStatus_->SetText(QStringLiteral("The check could not be made / Проверка не "
+                                             "выполнена: ") +
+                              error);
+    }
+    SetCheckOutdated(false);
+    emit checkPresented();
+}
+
+void TCheckForm::CheckCancelled() {
+    outcome_.reset();
+    figures_->Clear();
+    waves_->Clear();
+    SetCheckOutdated(false);
+    checkDue_ = true;
+    checkStatus_->SetText(QStringLiteral("Cancelled: no results / Прервано: результатов нет"));
+}
+
+void TCheckForm::StartSweep() {
+    if (!design_ || !isVisible())
+        return;
+    sweepDue_ = false;
+    // The library's number texts take the program's separator, never while
+    // a sweep reads them.
+    if (ampsupply::DecimalSeparator() != host_.DecimalSeparator()) {
+        sweepJob_->CancelAndWait();
+        SetDecimalSeparator(host_.DecimalSeparator());
+    }
+    SweepRequest request;
+    request.amplifier = design_->amplifier;
+    request.usourceText = design_->usourceText;
+    request.cfText = design_->cfText;
+    request.over = sweep_->Over();
+    if (request.over == Field::CfReal) {
+        request.values = CapacitorSeries();
+    } else {
+        const FieldInfo& u = InfoOf(Field::UsourceReal);
+        request.from = static_cast<double>(u.low);
+        request.to = static_cast<double>(u.high);
+        request.points =
+            static_cast<int>(std::lround((request.to - request.from) / kVoltageStep)) + 1;
+    }
+    QString note;
+    if (sweep_->WithCheck()) {
+        if (const std::optional<CheckParameters> params = parameters_->Parameters())
+            request.check = *params;
+        else
+            note = QStringLiteral("The check's rails are left out: a parameter of the check is "
+                                  "refused / Без данных проверки: параметр проверки не принят");
+    }
+    sweepJob_->Start<SweepOutcome>(
+        [request](CheckControl& control) {
+            try {
+                return RunSweep(request, [&control](int done, int total) {
+                    control.progress(static_cast<double>(done) / total);
+                    return !control.cancel.load();
+                });
+            } catch (const std::exception& e) {
+                SweepOutcome failed;
+                failed.applyError = e.what();
+                return failed;
+            }
+        },
+        [this, note](SweepOutcome& outcome) {
+            GuardedBy(host_, [&] {
+                PresentSweep(outcome);
+                if (!note.isEmpty())
+                    sweepStatus_->SetText(sweepStatus_->Text() + u'\n' + note);
+            });
+        });
+    sweepStatus_->SetText(QStringLiteral("Sweeping… / Развертка…"));
+    emit sweepStarted();
+}
+
+void TCheckForm::PresentSweep(SweepOutcome& outcome) {
+    sweep_->setEnabled(true);
+    if (!outcome.applyError.empty() || outcome.apply.status != StageStatus::Accepted) {
+        sweep_->Clear();
+        sweepStatus_->SetText(QStringLiteral("The sweep could not be made / Развертка не "
+                                             "выполнена: ") +
+                              QString::fromStdString(outcome.applyError));
+        emit sweepPresented();
+        return;
+    }
+    const Field over = sweep_->Over();
+    sweep_->Show(outcome, CurrentValue(over), host_.DecimalSeparator(), QString());
+    int solved = 0;
+    for (const SweepPoint& point : outcome.points)
+        solved += point.Solved();
+    sweepStatus_->SetText(
+        QStringLiteral("%1 points, %2 without an operating point / точек: %1, без рабочей "
+                       "точки: %2")
+            .arg(outcome.points.size())
+            .arg(static_cast<int>(outcome.points.size()) - solved));
+    emit sweepPresented();
+}
+
+void TCheckForm::SweepCancelled() {
+    sweep_->setEnabled(true);
+    sweep_->Clear();
+    sweepDue_ = true;
+    sweepStatus_->SetText(QStringLiteral("Cancelled: no results / Прервано: результатов нет"));
+}
+
+void TCheckForm::Adopt(Field field, double value) {
+    host_.Adopt(field, value);
+    const FieldInfo& info = InfoOf(field);
+    sweepStatus_->SetText(
+        QStringLiteral("%1 = %2 is in the main window; Calculate there checks it / %3 = %2 "
+                       "записано в главное окно; «Вычислить» там проверит его")
+            .arg(QString::fromUtf8(info.captionEn.data(),
+                                   static_cast<qsizetype>(info.captionEn.size())),
+                 QString::fromStdString(FloatToStr(value)),
+                 QString::fromUtf8(info.captionRu.data(),
+                                   static_cast<qsizetype>(info.captionRu.size()))));
+}
+
+void TCheckForm::SaveCsv() {
+    const std::shared_ptr<const CheckOutcome> outcome = outcome_; // kept while the user chooses
+    const Waveforms* waves = waves_->Shown();
+    if (!outcome || !waves)
+        return;
+    SaveAs(host_, this,
+           {QStringLiteral("Save the curves / Сохранить кривые"),
+            QStringLiteral("waveforms-%1.csv").arg(waves_->SpanName()),
+            QStringLiteral("CSV (*.csv)")},
+           [waves] { return WaveformsCsv(*waves); });
+}
+
+void TCheckForm::SavePicture(QWidget& picture, const QString& name, bool svg) {
+    const QString title = windowTitle();
+    SaveAs(host_, this,
+           {QStringLiteral("Save the chart / Сохранить график"),
+            name + (svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
+            svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)")},
+           [&picture, svg, title] {
+               const QByteArray bytes = svg ? SvgOf(picture, title) : PngOf(picture);
+               return bytes.toStdString();
+           });
+}
+
+void TCheckForm::SaveNetlist() {
+    const std::shared_ptr<const CheckOutcome> outcome = outcome_;
+    if (!outcome)
+        return;
+    SaveAs(host_, this,
+           {QStringLiteral("Save the ngspice netlist / Сохранить схему ngspice"),
+            QStringLiteral("check.cir"), QStringLiteral("ngspice (*.cir *.sp)")},
+           [outcome] { return CheckNetlist(*outcome); });
+}

@@ -1,0 +1,136 @@
+#include "figures_view.h"
+
+#include "check_look.h"
+#include "shown_number.h"
+#include "sim/figure_rows.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace ampsupply;
+
+namespace {
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+enum Column { kFigure, kPlus, kMinus, kUnit, kColumns };
+
+QTableWidgetItem* Cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+FiguresView::FiguresView(QWidget* parent) : QWidget(parent) {
+    const auto rows = CheckFigureRows();
+    table_ = new QTableWidget(static_cast<int>(rows.size()), kColumns, this);
+    table_->setObjectName(QStringLiteral("figures"));
+    table_->setAccessibleName(QStringLiteral("Figures of the check / Показатели проверки"));
+    table_->setAccessibleDescription(
+        QStringLiteral("Per arm of the supply where each arm has its own; warnings marked %1 / "
+                       "По плечам, где у каждого плеча свой; предупреждения отмечены %1")
+            .arg(kWarningMark));
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Figure / Показатель"), QStringLiteral("+ arm / Плечо +"),
+         QStringLiteral("− arm / Плечо −"), QStringLiteral("Unit / Ед.")});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(false);
+    // Tab leaves the table; the arrows move within it.
+    table_->setTabKeyNavigation(false);
+    table_->horizontalHeader()->setSectionResizeMode(kFigure, QHeaderView::Stretch);
+    for (int column : {kPlus, kMinus, kUnit})
+        table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        const CheckFigureRow& row = rows[static_cast<std::size_t>(r)];
+        QTableWidgetItem* caption =
+            Cell(Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru));
+        caption->setToolTip(caption->text());
+        table_->setItem(r, kFigure, caption);
+        table_->setItem(r, kUnit, Cell(Utf8(row.unit)));
+        if (!row.arm)
+            table_->setSpan(r, kPlus, 1, 2);
+    }
+    table_->resizeRowsToContents();
+    table_->setMinimumWidth(480);
+
+    warnings_ = new QLabel(this);
+    warnings_->setObjectName(QStringLiteral("warnings"));
+    warnings_->setTextFormat(Qt::PlainText);
+    warnings_->setWordWrap(true);
+    warnings_->setAutoFillBackground(true);
+    warnings_->setAccessibleName(QStringLiteral("Warnings / Предупреждения"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(table_, 1);
+    column->addWidget(warnings_);
+    Clear();
+}
+
+void FiguresView::Show(const CheckOutcome& outcome, char separator) {
+    const WarningColours colours = WarningColoursFor(*this);
+    const auto rows = CheckFigureRows();
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        const CheckFigureRow& row = rows[static_cast<std::size_t>(r)];
+        const auto shown = [&](double value) { return ShownNumber(value * row.scale, separator); };
+        const CheckWarning* warning = nullptr;
+        for (const CheckWarning& w : outcome.warnings)
+            if (w.code == row.warning)
+                warning = &w;
+        QStringList values;
+        if (row.arm)
+            values << shown(outcome.steady.plus.*row.arm) << shown(outcome.steady.minus.*row.arm);
+        else
+            values << shown(outcome.figures.*row.figure);
+        for (int i = 0; i < values.size(); ++i) {
+            QTableWidgetItem* cell = Cell(warning ? kWarningMark + u' ' + values[i] : values[i]);
+            if (warning)
+                cell->setToolTip(QString::fromStdString(warning->en + " / " + warning->ru));
+            table_->setItem(r, kPlus + i, cell);
+        }
+        for (int c = 0; c < kColumns; ++c)
+            if (QTableWidgetItem* cell = table_->item(r, c)) {
+                cell->setBackground(warning ? QBrush(colours.background) : QBrush());
+                cell->setForeground(warning ? QBrush(colours.text) : QBrush());
+            }
+    }
+
+    QStringList lines;
+    for (const CheckWarning& w : outcome.warnings)
+        lines << QStringLiteral("%1 WARNING / ВНИМАНИЕ: %2 / %3")
+                     .arg(kWarningMark, QString::fromStdString(w.en), QString::fromStdString(w.ru));
+    QPalette palette = warnings_->palette();
+    if (lines.isEmpty()) {
+        warnings_->setText(QStringLiteral("No warnings / Предупреждений нет"));
+        palette = QPalette();
+    } else {
+        warnings_->setText(lines.join(u'\n'));
+        palette.setColor(QPalette::Window, colours.background);
+        palette.setColor(QPalette::WindowText, colours.text);
+    }
+    warnings_->setPalette(palette);
+    table_->setEnabled(true);
+}
+
+void FiguresView::Clear() {
+    for (int r = 0; r < table_->rowCount(); ++r)
+        for (int c : {kPlus, kMinus}) {
+            delete table_->takeItem(r, c);
+        }
+    for (int r = 0; r < table_->rowCount(); ++r)
+        for (int c : {kFigure, kUnit})
+            if (QTableWidgetItem* cell = table_->item(r, c)) {
+                cell->setBackground(QBrush());
+                cell->setForeground(QBrush());
+            }
+    warnings_->setText(QString());
+    warnings_->setPalette(QPalette());
+}

@@ -1,0 +1,252 @@
+#include "parameter_form.h"
+
+#include "check_look.h"
+#include "check_window_interface.h"
+#include "shown_number.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QValidator>
+
+using namespace ampsupply;
+
+namespace {
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The characters a number may have; whether they make one is the core's
+// parse to say, with its error text.
+class NumberCharacters : public QValidator {
+public:
+    NumberCharacters(const CheckWindowHost& host, QObject* parent)
+        : QValidator(parent), host_(host) {}
+    State validate(QString& input, int&) const override {
+        const QChar separator = QChar::fromLatin1(host_.DecimalSeparator());
+        for (const QChar c : input)
+            if (!c.isDigit() && c != separator && c != u'+' && c != u'-' && c != u'e' &&
+                c != u'E' && c != u' ')
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    const CheckWindowHost& host_;
+};
+
+QString Caption(const CheckParameterRow& row) {
+    return Utf8(row.caption_en) + u'\n' + Utf8(row.caption_ru);
+}
+
+// The accepted values in both languages, for the field's description.
+QString Accepted(const CheckParameterRow& row, char separator) {
+    const QString lo = QString::fromStdString(ParameterNumberText(row.min, separator));
+    const QString hi = QString::fromStdString(ParameterNumberText(row.max, separator));
+    const QString unit = Utf8(row.unit);
+    QString text = row.ends_only
+                       ? QStringLiteral("Accepted: %1 or %2 %3 / Допустимо: %1 или %2 %3")
+                       : QStringLiteral("Accepted: %1 to %2 %3 / Допустимо: от %1 до %2 %3");
+    text = text.arg(lo, hi, unit);
+    if (row.optional_value)
+        text += QStringLiteral("; empty: derived from the design / пусто: по расчету");
+    return text;
+}
+
+int IndexOf(LoadKind kind) {
+    const auto rows = LoadKindRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == kind)
+            return static_cast<int>(i);
+    return 0;
+}
+
+QString DefaultText(const CheckParameterRow& row, char separator) {
+    if (!row.value)
+        return {};
+    return QString::fromStdString(ParameterNumberText(CheckParameters{}.*row.value, separator));
+}
+
+} // namespace
+
+ParameterForm::ParameterForm(CheckWindowHost& host, QWidget* parent)
+    : QGroupBox(QStringLiteral("Parameters of the check / Параметры проверки"), parent),
+      host_(host) {
+    setObjectName(QStringLiteral("parameters"));
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(8);
+    const char separator = host_.DecimalSeparator();
+    const auto rows = CheckParameterRows();
+    entries_.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CheckParameterRow& row = rows[i];
+        const int line = static_cast<int>(i);
+        auto* caption = new QLabel(Caption(row), this);
+        caption->setObjectName(Utf8(row.json_key) + QStringLiteral("Caption"));
+        // A long caption wraps rather than widen the column.
+        caption->setWordWrap(true);
+        caption->setMinimumWidth(280);
+        auto* edit = new QLineEdit(DefaultText(row, separator), this);
+        edit->setObjectName(Utf8(row.json_key));
+        edit->setValidator(new NumberCharacters(host_, edit));
+        edit->setFixedWidth(100);
+        caption->setBuddy(edit);
+        edit->setAccessibleName(Utf8(row.caption_en) + QStringLiteral(" / ") +
+                                Utf8(row.caption_ru));
+        const QString description = Accepted(row, separator);
+        edit->setAccessibleDescription(description);
+        edit->setToolTip(description);
+        grid->addWidget(caption, line, 0);
+        grid->addWidget(edit, line, 1);
+        entries_.push_back({&row, edit, description, {}});
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            Review();
+            emit edited();
+        });
+    }
+
+    auto* loadCaption = new QLabel(QStringLiteral("Load / Нагрузка"), this);
+    load_ = new QComboBox(this);
+    load_->setObjectName(QStringLiteral("load"));
+    for (const LoadKindRow& row : LoadKindRows())
+        load_->addItem(Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru));
+    load_->setCurrentIndex(IndexOf(CheckParameters{}.load));
+    load_->setAccessibleName(QStringLiteral("Load / Нагрузка"));
+    load_->setAccessibleDescription(
+        QStringLiteral("What the rails feed during the check / Что питают плечи при проверке"));
+    loadCaption->setBuddy(load_);
+    const int below = static_cast<int>(rows.size());
+    grid->addWidget(loadCaption, below, 0, 1, 2);
+    grid->addWidget(load_, below + 1, 0, 1, 2);
+    connect(load_, &QComboBox::activated, this, [this] { emit edited(); });
+
+    auto* defaults = new QPushButton(QStringLiteral("Defaults / По умолчанию"), this);
+    defaults->setObjectName(QStringLiteral("defaults"));
+    defaults->setAccessibleName(defaults->text());
+    defaults->setAccessibleDescription(
+        QStringLiteral("Every parameter back to its default / Все параметры по умолчанию"));
+    grid->addWidget(defaults, below + 2, 0, 1, 2, Qt::AlignRight);
+    connect(defaults, &QPushButton::clicked, this, [this] { Reset(); });
+
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("parameterNote"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setAccessibleName(QStringLiteral("Note on the parameters / Замечание о параметрах"));
+    const WarningColours colours = WarningColoursFor(*this);
+    QPalette palette = note_->palette();
+    palette.setColor(QPalette::WindowText, colours.text);
+    palette.setColor(QPalette::Window, colours.background);
+    note_->setPalette(palette);
+    note_->setAutoFillBackground(true);
+    note_->hide();
+    grid->addWidget(note_, below + 3, 0, 1, 2);
+    grid->setRowStretch(below + 4, 1);
+}
+
+QString ParameterForm::Error(const Entry& entry) const {
+    const QString text = entry.edit->text();
+    if (text.trimmed().isEmpty() && entry.row->optional_value)
+        return {};
+    const ParsedValue parsed =
+        ParseCheckParameter(entry.row->parameter, text.toStdString(), host_.DecimalSeparator());
+    return QString::fromStdString(parsed.error);
+}
+
+std::optional<CheckParameters> ParameterForm::Parameters() const {
+    CheckParameters params;
+    for (const Entry& entry : entries_) {
+        const QString text = entry.edit->text();
+        if (text.trimmed().isEmpty() && entry.row->optional_value)
+            continue;
+        const ParsedValue parsed =
+            ParseCheckParameter(entry.row->parameter, text.toStdString(), host_.DecimalSeparator());
+        if (!parsed.value)
+            return std::nullopt;
+        if (entry.row->value)
+            params.*entry.row->value = *parsed.value;
+        else
+            params.*entry.row->optional_value = *parsed.value;
+    }
+    params.load = LoadKindRows()[static_cast<std::size_t>(load_->currentIndex())].kind;
+    return params;
+}
+
+void ParameterForm::Mark(Entry& entry, const QString& error) {
+    QLineEdit& edit = *entry.edit;
+    const bool marked = !error.isEmpty();
+    // The mark: the warning colours and a warning sign inside the field.
+    QPalette palette = edit.palette();
+    const WarningColours colours = WarningColoursFor(*this);
+    palette.setColor(QPalette::Base,
+                     marked ? colours.background : QPalette().color(QPalette::Base));
+    palette.setColor(QPalette::Text, marked ? colours.text : QPalette().color(QPalette::Text));
+    edit.setPalette(palette);
+    const QList<QAction*> signs = edit.actions();
+    if (marked && signs.isEmpty())
+        edit.addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                       QLineEdit::TrailingPosition);
+    else if (!marked)
+        for (QAction* sign : signs)
+            edit.removeAction(sign);
+    edit.setToolTip(marked ? error : entry.description + entry.derived);
+    edit.setAccessibleDescription(marked ? kWarningMark + u' ' + error
+                                         : entry.description + entry.derived);
+}
+
+void ParameterForm::Review() {
+    QStringList errors;
+    for (Entry& entry : entries_) {
+        const QString error = Error(entry);
+        Mark(entry, error);
+        if (!error.isEmpty())
+            errors << kWarningMark + u' ' + error;
+    }
+    if (!checkError_.isEmpty())
+        errors << kWarningMark + u' ' + checkError_;
+    note_->setText(errors.join(u'\n'));
+    note_->setVisible(!errors.isEmpty());
+}
+
+void ParameterForm::SetCheckError(const QString& error) {
+    checkError_ = error;
+    Review();
+}
+
+void ParameterForm::ShowDerived(const CheckParameters& complete) {
+    const char separator = host_.DecimalSeparator();
+    for (Entry& entry : entries_) {
+        if (!entry.row->optional_value)
+            continue;
+        const std::optional<double>& value = complete.*entry.row->optional_value;
+        // The derived value, greyed, where the user's own would stand.
+        const QString derived = value ? ShownNumber(*value, separator) : QStringLiteral("—");
+        entry.edit->setPlaceholderText(derived);
+        const QString now =
+            value ? QStringLiteral("; derived now / сейчас по расчету: %1").arg(derived)
+                  : QStringLiteral("; not used now / сейчас не используется");
+        entry.derived = now;
+        if (Error(entry).isEmpty()) {
+            entry.edit->setToolTip(entry.description + now);
+            entry.edit->setAccessibleDescription(entry.description + now);
+        }
+    }
+}
+
+void ParameterForm::Reset() {
+    const char separator = host_.DecimalSeparator();
+    {
+        // One edit for all the fields, not one per field.
+        const QSignalBlocker blocker(this);
+        for (Entry& entry : entries_)
+            entry.edit->setText(DefaultText(*entry.row, separator));
+        load_->setCurrentIndex(IndexOf(CheckParameters{}.load));
+    }
+    Review();
+    emit edited();
+}

@@ -1,0 +1,351 @@
+#include "waveform_view.h"
+
+#include "check_look.h"
+#include "shown_number.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <charconv>
+
+using namespace ampsupply;
+
+namespace {
+
+// The curves the chart draws, in the order of the legend and the readout.
+struct Curve {
+    const char* name; // the series' object name
+    const char* caption;
+    const char* shortCaption; // in the readout
+    std::vector<double> Waveforms::*values;
+    bool current; // on the right axis, A; otherwise on the left, V
+};
+const Curve kCurves[] = {
+    {"rail_plus", "Rail + / Плечо +", "U+", &Waveforms::rail_plus_V, false},
+    {"rail_minus", "Rail − / Плечо −", "U−", &Waveforms::rail_minus_V, false},
+    {"secondary", "I secondary / обмотки", "I secondary / обмотки", &Waveforms::secondary_A, true},
+    {"diode", "I D1", "I D1", &Waveforms::diode_A, true},
+    {"capacitor", "I C1", "I C1", &Waveforms::capacitor_A, true},
+};
+
+constexpr double kWheelZoom = 1.25;
+constexpr double kKeyZoom = 2;
+constexpr double kKeyPanShare = 0.1;
+constexpr double kCursorStepShare = 0.01;
+
+QString TimeText(double t, char separator) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, t, std::chars_format::fixed, 5).ptr;
+    return QString::fromLatin1(text, end - text).replace(u'.', QChar::fromLatin1(separator));
+}
+
+// The range of some curves with a margin; a flat curve gets a unit's room.
+std::pair<double, double> RangeOf(const Waveforms& w, bool current) {
+    double lo = 0, hi = 0;
+    for (const Curve& curve : kCurves) {
+        if (curve.current != current)
+            continue;
+        const std::vector<double>& values = w.*curve.values;
+        if (values.empty())
+            continue;
+        const auto [min, max] = std::minmax_element(values.begin(), values.end());
+        lo = std::min(lo, *min);
+        hi = std::max(hi, *max);
+    }
+    const double margin = hi > lo ? 0.05 * (hi - lo) : 1;
+    return {lo - margin, hi + margin};
+}
+
+} // namespace
+
+WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
+    setObjectName(QStringLiteral("waveforms"));
+    setAccessibleName(QStringLiteral("Waveforms / Осциллограммы"));
+    setAccessibleDescription(QStringLiteral(
+        "Keys: + and - zoom, Left and Right pan, Home the whole span, Shift+Left and Shift+Right "
+        "move the cursor; the readout below gives the curves at the cursor / Клавиши: + и - "
+        "масштаб, влево и вправо сдвиг, Home весь интервал, Shift+стрелки курсор; значения под "
+        "графиком"));
+    setFocusPolicy(Qt::StrongFocus);
+    setRubberBand(QChartView::HorizontalRubberBand);
+    setRenderHint(QPainter::Antialiasing, false);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    ShowFocusFrame(*this);
+
+    QChart* c = chart();
+    c->setTheme(DarkPalette(*this) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    c->setLocalizeNumbers(true);
+    c->legend()->setAlignment(Qt::AlignBottom);
+    time_ = new QValueAxis(c);
+    time_->setTitleText(QStringLiteral("t, s"));
+    time_->setLabelFormat(QStringLiteral("%.3f"));
+    volts_ = new QValueAxis(c);
+    volts_->setTitleText(QStringLiteral("V / В"));
+    amperes_ = new QValueAxis(c);
+    amperes_->setTitleText(QStringLiteral("A / А"));
+    c->addAxis(time_, Qt::AlignBottom);
+    c->addAxis(volts_, Qt::AlignLeft);
+    c->addAxis(amperes_, Qt::AlignRight);
+    for (const Curve& curve : kCurves) {
+        auto* series = new QLineSeries(c);
+        series->setObjectName(QString::fromLatin1(curve.name));
+        series->setName(QString::fromUtf8(curve.caption));
+        c->addSeries(series);
+        series->attachAxis(time_);
+        series->attachAxis(curve.current ? amperes_ : volts_);
+        series_.push_back(series);
+    }
+    Clear();
+}
+
+void WaveformChart::Show(const Waveforms& waves, const QString& title, char separator) {
+    waves_ = &waves;
+    separator_ = separator;
+    chart()->setTitle(title);
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        const std::vector<double>& values = waves.*kCurves[i].values;
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(values.size()));
+        for (std::size_t k = 0; k < values.size(); ++k)
+            points.append(QPointF(waves.t_s[k], values[k]));
+        series_[i]->replace(points);
+    }
+    chart()->zoomReset();
+    if (!waves.t_s.empty())
+        time_->setRange(waves.t_s.front(), waves.t_s.back());
+    const auto [vlo, vhi] = RangeOf(waves, false);
+    volts_->setRange(vlo, vhi);
+    volts_->applyNiceNumbers();
+    const auto [alo, ahi] = RangeOf(waves, true);
+    amperes_->setRange(alo, ahi);
+    amperes_->applyNiceNumbers();
+    SetCursor(std::isnan(cursor_) || waves.t_s.empty()
+                  ? NAN
+                  : std::clamp(cursor_, waves.t_s.front(), waves.t_s.back()));
+}
+
+void WaveformChart::Clear() {
+    waves_ = nullptr;
+    for (QLineSeries* series : series_)
+        series->clear();
+    chart()->zoomReset();
+    time_->setRange(0, 1);
+    volts_->setRange(0, 1);
+    amperes_->setRange(0, 1);
+    chart()->setTitle(QString());
+    SetCursor(NAN);
+}
+
+double WaveformChart::CursorX() const {
+    if (std::isnan(cursor_) || series_.empty())
+        return NAN;
+    return chart()->mapToPosition(QPointF(cursor_, 0), series_.front()).x();
+}
+
+double WaveformChart::VisibleSpan() const {
+    return time_->max() - time_->min();
+}
+
+void WaveformChart::SetCursor(double t) {
+    cursor_ = t;
+    QString text;
+    if (waves_ && !waves_->t_s.empty() && !std::isnan(t)) {
+        const std::vector<double>& times = waves_->t_s;
+        // The sample nearest the cursor.
+        auto at = std::lower_bound(times.begin(), times.end(), t);
+        if (at == times.end() || (at != times.begin() && t - *(at - 1) < *at - t))
+            --at;
+        const auto k = static_cast<std::size_t>(at - times.begin());
+        QStringList parts{QStringLiteral("t = %1 s").arg(TimeText(times[k], separator_))};
+        for (const Curve& curve : kCurves)
+            parts << QStringLiteral("%1 %2 %3")
+                         .arg(QString::fromUtf8(curve.shortCaption),
+                              ShownNumber((waves_->*curve.values)[k], separator_),
+                              curve.current ? QStringLiteral("A") : QStringLiteral("V"));
+        text = parts.join(QStringLiteral(" · "));
+    }
+    if (text != readout_) {
+        readout_ = text;
+        emit readoutChanged(readout_);
+    }
+    viewport()->update();
+}
+
+void WaveformChart::ZoomAround(double x, double factor) {
+    const QRectF area = chart()->plotArea();
+    const double left = x - (x - area.left()) / factor;
+    chart()->zoomIn(QRectF(left, area.top(), area.width() / factor, area.height()));
+    viewport()->update();
+}
+
+void WaveformChart::keyPressEvent(QKeyEvent* event) {
+    const QRectF area = chart()->plotArea();
+    const double anchor = std::isnan(CursorX()) ? area.center().x() : CursorX();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        ZoomAround(anchor, kKeyZoom);
+        break;
+    case Qt::Key_Minus:
+        ZoomAround(anchor, 1 / kKeyZoom);
+        break;
+    case Qt::Key_Home:
+        chart()->zoomReset();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const double sign = event->key() == Qt::Key_Left ? -1 : 1;
+        if (shift) {
+            const double from = std::isnan(cursor_) ? (time_->min() + time_->max()) / 2 : cursor_;
+            SetCursor(std::clamp(from + sign * kCursorStepShare * VisibleSpan(), time_->min(),
+                                 time_->max()));
+        } else {
+            chart()->scroll(sign * kKeyPanShare * area.width(), 0);
+        }
+        break;
+    }
+    default:
+        QChartView::keyPressEvent(event);
+        return;
+    }
+    SetCursor(cursor_);
+    event->accept();
+}
+
+void WaveformChart::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0) {
+        const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+        ZoomAround(at.x(), std::pow(kWheelZoom, steps));
+        SetCursor(cursor_);
+    }
+    event->accept();
+}
+
+void WaveformChart::mousePressEvent(QMouseEvent* event) {
+    const bool pan = event->button() == Qt::MiddleButton ||
+                     (event->button() == Qt::LeftButton && event->modifiers() & Qt::ShiftModifier);
+    if (pan) {
+        panning_ = true;
+        panFrom_ = event->position();
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void WaveformChart::mouseMoveEvent(QMouseEvent* event) {
+    if (panning_) {
+        const QPointF step = event->position() - panFrom_;
+        chart()->scroll(-step.x(), 0);
+        panFrom_ = event->position();
+    }
+    if (waves_ && !series_.empty()) {
+        const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+        if (chart()->plotArea().contains(at))
+            SetCursor(chart()->mapToValue(at, series_.front()).x());
+    }
+    QChartView::mouseMoveEvent(event);
+}
+
+void WaveformChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (panning_) {
+        panning_ = false;
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+    SetCursor(cursor_);
+}
+
+void WaveformChart::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    const double x = CursorX();
+    const QRectF area = chart()->plotArea();
+    if (std::isnan(x) || x < area.left() || x > area.right())
+        return;
+    painter->save();
+    painter->setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+    painter->drawLine(chart()->mapToScene(QPointF(x, area.top())),
+                      chart()->mapToScene(QPointF(x, area.bottom())));
+    painter->restore();
+}
+
+WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
+    span_ = new QComboBox(this);
+    span_->setObjectName(QStringLiteral("span"));
+    span_->addItems({QStringLiteral("Measured window / Окно измерения"),
+                     QStringLiteral("Switch-on at high mains, no load / Включение при повышенной "
+                                    "сети без нагрузки")});
+    span_->setAccessibleName(QStringLiteral("Span of the curves / Интервал графика"));
+    span_->setAccessibleDescription(
+        QStringLiteral("The measured window of the chosen load, or the worst switch-on / Окно "
+                       "измерения выбранной нагрузки или худшее включение"));
+    auto* spanCaption = new QLabel(QStringLiteral("Span / Интервал:"), this);
+    spanCaption->setBuddy(span_);
+
+    chart_ = new WaveformChart(this);
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("readout"));
+    readout_->setTextFormat(Qt::PlainText);
+    readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readout_->setAccessibleName(QStringLiteral("Readout at the cursor / Значения у курсора"));
+    readout_->setMinimumHeight(readout_->fontMetrics().height() + 4);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(spanCaption);
+    top->addWidget(span_, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(top);
+    column->addWidget(chart_, 1);
+    column->addWidget(readout_);
+
+    connect(span_, &QComboBox::currentIndexChanged, this, [this] { Present(); });
+    connect(chart_, &WaveformChart::readoutChanged, readout_, &QLabel::setText);
+}
+
+void WaveformPanel::Show(std::shared_ptr<const CheckOutcome> outcome, char separator) {
+    outcome_ = std::move(outcome);
+    separator_ = separator;
+    Present();
+}
+
+void WaveformPanel::Clear() {
+    outcome_.reset();
+    chart_->Clear();
+}
+
+const Waveforms* WaveformPanel::Shown() const {
+    if (!outcome_)
+        return nullptr;
+    return span_->currentIndex() == 1 ? &outcome_->switch_on : &outcome_->waveforms;
+}
+
+QString WaveformPanel::SpanName() const {
+    return span_->currentIndex() == 1 ? QStringLiteral("switch-on") : QStringLiteral("window");
+}
+
+void WaveformPanel::Present() {
+    const Waveforms* waves = Shown();
+    if (!waves) {
+        chart_->Clear();
+        return;
+    }
+    const bool bursts = outcome_->parameters.load == LoadKind::Music;
+    const QString title =
+        span_->currentIndex() == 1
+            ? QStringLiteral("Worst switch-on, high mains, no load / Худшее включение, "
+                             "повышенная сеть, без нагрузки")
+        : bursts ? QStringLiteral("One burst period, steady / Один период пачек, установившийся")
+                 : QStringLiteral("Measured window, steady / Окно измерения, установившийся");
+    chart_->Show(*waves, title, separator_);
+}

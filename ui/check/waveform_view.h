@@ -1,0 +1,90 @@
+#pragma once
+
+#include "sim/check.h"
+
+#include <QChartView>
+#include <QString>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineSeries;
+class QValueAxis;
+
+// The check's curves over time: both rails on the left axis (V), the
+// secondary, diode and capacitor currents on the right one (A).
+//
+// Mouse: the wheel zooms the time around the pointer, a drag with the left
+// button zooms into the dragged span, the right button zooms out, a drag
+// with the middle button (or Shift and the left) pans. Keys: + and -
+// zoom around the cursor, Left and Right pan, Home shows the whole span,
+// Shift+Left and Shift+Right move the cursor. The readout gives every curve
+// at the cursor, which follows the pointer.
+class WaveformChart : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit WaveformChart(QWidget* parent = nullptr);
+
+    void Show(const ampsupply::Waveforms& waves, const QString& title, char separator);
+    void Clear();
+    QString Readout() const { return readout_; }
+
+signals:
+    void readoutChanged(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
+private:
+    // Zooms the time by factor (above 1: in) around a horizontal position
+    // in the chart's coordinates.
+    void ZoomAround(double x, double factor);
+    void SetCursor(double t);
+    double CursorX() const; // in the chart's coordinates; NaN when none
+    double VisibleSpan() const;
+
+    const ampsupply::Waveforms* waves_ = nullptr;
+    std::vector<QLineSeries*> series_;
+    QValueAxis* time_ = nullptr;
+    QValueAxis* volts_ = nullptr;
+    QValueAxis* amperes_ = nullptr;
+    double cursor_ = NAN; // time of the cursor, s
+    QString readout_;
+    char separator_ = '.';
+    bool panning_ = false;
+    QPointF panFrom_;
+};
+
+// The chart with its choice of span (the measured window, the switch-on)
+// and the readout line.
+class WaveformPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WaveformPanel(QWidget* parent = nullptr);
+
+    void Show(std::shared_ptr<const ampsupply::CheckOutcome> outcome, char separator);
+    void Clear();
+    WaveformChart& Chart() { return *chart_; }
+    // The curves now on screen; empty when none.
+    const ampsupply::Waveforms* Shown() const;
+    QString SpanName() const; // "window" or "switch-on", for file names
+
+private:
+    void Present();
+
+    std::shared_ptr<const ampsupply::CheckOutcome> outcome_;
+    char separator_ = '.';
+    QComboBox* span_ = nullptr;
+    WaveformChart* chart_ = nullptr;
+    QLabel* readout_ = nullptr;
+};

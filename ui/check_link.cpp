@@ -1,0 +1,134 @@
+#include "check_link.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "calc/number_text.h"
+#include "error_guard.h"
+#include "look.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPluginLoader>
+#include <QWidget>
+
+#include <stdexcept>
+
+using namespace ampsupply;
+
+namespace {
+
+CheckWindowFactory*& FactoryInUse() {
+    static CheckWindowFactory* factory = nullptr;
+    return factory;
+}
+
+QString AskForFile(QWidget* parent, const QString& caption, const QString& suggestedName,
+                   const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, QDir::current().filePath(suggestedName),
+                                        filter);
+}
+
+SaveFileChooser& Chooser() {
+    static SaveFileChooser chooser = AskForFile;
+    return chooser;
+}
+
+QLineEdit* FieldOf(const TForm1& form1, Field field) {
+    return form1.findChild<QLineEdit*>(Text(InfoOf(field).control));
+}
+
+} // namespace
+
+QString CheckLibraryPath() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral(AMPSUPPLY_CHECK_LIBRARY_FROM_BINDIR "/libampsupply_check.so"));
+}
+
+void UseCheckWindowFactory(CheckWindowFactory* factory) {
+    FactoryInUse() = factory;
+}
+
+void SetSaveFileChooser(SaveFileChooser chooser) {
+    Chooser() = chooser ? std::move(chooser) : SaveFileChooser(AskForFile);
+}
+
+CheckLink::CheckLink(TForm1& form1, TForm2& form2) : form1_(form1) {
+    ConnectGuarded(&form2, &TForm2::resultsShown, this, [this] { Follow(); });
+    ConnectGuarded(&form2, &TForm2::checkRequested, this, [this] { Open(); });
+}
+
+CheckLink::~CheckLink() = default;
+
+QWidget* CheckLink::Window() const {
+    return window_ ? window_->Widget() : nullptr;
+}
+
+SolvedDesign CheckLink::Snapshot() const {
+    // Calculate has just solved: the texts in the fields are the ones the
+    // design was solved from (changing an amplifier field disables Calculate).
+    SolvedDesign solved;
+    solved.record = form1_.Design();
+    for (const FieldInfo& info : Fields) {
+        const std::string text = FieldOf(form1_, info.field)->text().toStdString();
+        if (info.field == Field::UsourceReal)
+            solved.usourceText = text;
+        else if (info.field == Field::CfReal)
+            solved.cfText = text;
+        else
+            solved.amplifier.texts[IndexOf(info.field)] = text;
+    }
+    solved.amplifier.ComboBox1 = form1_.findChild<QComboBox*>("ComboBox1")->currentIndex();
+    solved.amplifier.ComboBox2 = form1_.findChild<QComboBox*>("ComboBox2")->currentIndex();
+    return solved;
+}
+
+void CheckLink::Follow() {
+    solved_ = Snapshot();
+    if (window_)
+        window_->FollowDesign(*solved_);
+}
+
+CheckWindowFactory& CheckLink::Factory() {
+    if (FactoryInUse())
+        return *FactoryInUse();
+    if (!loader_)
+        loader_ = std::make_unique<QPluginLoader>(CheckLibraryPath());
+    auto* factory = qobject_cast<CheckWindowFactory*>(loader_->instance());
+    if (!factory)
+        throw std::runtime_error(
+            "The supply check cannot be opened / Проверка источника не открывается: " +
+            QDir::toNativeSeparators(CheckLibraryPath()).toStdString() + ": " +
+            loader_->errorString().toStdString());
+    return *factory;
+}
+
+void CheckLink::Open() {
+    if (!solved_)
+        return; // the button is only seen after a solved Calculate
+    if (!window_)
+        window_ = Factory().Create(*this);
+    window_->ShowDesign(*solved_);
+}
+
+char CheckLink::DecimalSeparator() const {
+    return ampsupply::DecimalSeparator();
+}
+
+void CheckLink::ShowErrorBox(const QString& message) {
+    ::ShowErrorBox(message);
+}
+
+QString CheckLink::ChooseSaveFile(QWidget* parent, const QString& caption,
+                                  const QString& suggestedName, const QString& filter) {
+    return Chooser()(parent, caption, suggestedName, filter);
+}
+
+void CheckLink::Adopt(Field field, double value) {
+    QLineEdit* edit = FieldOf(form1_, field);
+    // What a paste does: the whole text replaced, as an edit of the user's.
+    edit->selectAll();
+    edit->insert(QString::fromStdString(FloatToStr(value)));
+}

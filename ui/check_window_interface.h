@@ -1,0 +1,77 @@
+#pragma once
+
+#include "calc/apply_stage.h"
+#include "calc/fields.h"
+#include "calc/supply_design.h"
+
+#include <QString>
+#include <QtPlugin>
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+// The supply check window lives in a library of its own, with Qt Charts,
+// which the program loads when the window is first opened, so that the
+// program starts as fast without it. This is the seam between the two: what
+// the program gives the window, and what the library makes.
+//
+// The library holds its own copy of the core, so nothing passes between the
+// two through the core's settings: the decimal separator and the error box
+// come through CheckWindowHost.
+
+// A design as the last Calculate solved it, with the texts it was typed as:
+// the window's sweeps run the same stages from the same texts.
+struct SolvedDesign {
+    ampsupply::TSupplyDesign record{};
+    ampsupply::ApplyFields amplifier;
+    std::string usourceText; // Edit9
+    std::string cfText;      // Edit7
+};
+
+// The program's side.
+class CheckWindowHost {
+public:
+    virtual ~CheckWindowHost() = default;
+
+    // The decimal separator of the number texts.
+    virtual char DecimalSeparator() const = 0;
+
+    // The program's error box with a message.
+    virtual void ShowErrorBox(const QString& message) = 0;
+
+    // Asks the user for the file a save writes; empty when the user declines.
+    virtual QString ChooseSaveFile(QWidget* parent, const QString& caption,
+                                   const QString& suggestedName, const QString& filter) = 0;
+
+    // Writes a value into the main window's Edit7 or Edit9 as a paste does,
+    // so the window reacts as to the user's own edit.
+    virtual void Adopt(ampsupply::Field field, double value) = 0;
+};
+
+// The library's side: the window, a top-level widget.
+class CheckWindow {
+public:
+    virtual ~CheckWindow() = default;
+
+    virtual QWidget* Widget() = 0;
+
+    // Shows the window for a design; the check runs again when the design
+    // differs from the one shown.
+    virtual void ShowDesign(const SolvedDesign& design) = 0;
+
+    // Takes a newly solved design: a shown window checks it at once, a
+    // hidden one when it is next shown.
+    virtual void FollowDesign(const SolvedDesign& design) = 0;
+};
+
+class CheckWindowFactory {
+public:
+    virtual ~CheckWindowFactory() = default;
+    // The host outlives the window.
+    virtual std::unique_ptr<CheckWindow> Create(CheckWindowHost& host) = 0;
+};
+
+#define AMPSUPPLY_CHECK_WINDOW_IID "io.github.ampsupply.CheckWindowFactory/1"
+Q_DECLARE_INTERFACE(CheckWindowFactory, AMPSUPPLY_CHECK_WINDOW_IID)
