@@ -37,6 +37,7 @@ public:
         return {};
     }
     void Adopt(Field, double) override {}
+    void ParametersEdited() override {}
 };
 
 SolvedDesign Example1() {

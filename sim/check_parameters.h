@@ -35,6 +35,8 @@ struct CheckParameters {
     std::optional<double> load_resistance_ohm;
     double signal_frequency_Hz = 1000;
     double burst_period_s = 1;
+
+    friend bool operator==(const CheckParameters&, const CheckParameters&) = default;
 };
 
 enum class CheckParameter {

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "calc/number_text.h"
+#include "design/check_values.h"
 #include "error_guard.h"
 #include "look.h"
 
@@ -58,9 +59,12 @@ void SetSaveFileChooser(SaveFileChooser chooser) {
 CheckLink::CheckLink(TForm1& form1, TForm2& form2) : form1_(form1) {
     ConnectGuarded(&form2, &TForm2::resultsShown, this, [this] { Follow(); });
     ConnectGuarded(&form2, &TForm2::checkRequested, this, [this] { Open(); });
+    form1_.DesignFiles().SetCheckKeeper(this);
 }
 
-CheckLink::~CheckLink() = default;
+CheckLink::~CheckLink() {
+    form1_.DesignFiles().SetCheckKeeper(nullptr);
+}
 
 QWidget* CheckLink::Window() const {
     return window_ ? window_->Widget() : nullptr;
@@ -108,8 +112,11 @@ CheckWindowFactory& CheckLink::Factory() {
 void CheckLink::Open() {
     if (!solved_)
         return; // the button is only seen after a solved Calculate
-    if (!window_)
+    if (!window_) {
         window_ = Factory().Create(*this);
+        if (!values_.empty())
+            window_->SetParameters(CheckParametersOf(values_, {}));
+    }
     window_->ShowDesign(*solved_);
 }
 
@@ -131,4 +138,32 @@ void CheckLink::Adopt(Field field, double value) {
     // What a paste does: the whole text replaced, as an edit of the user's.
     edit->selectAll();
     edit->insert(QString::fromStdString(FloatToStr(value)));
+}
+
+void CheckLink::ParametersEdited() {
+    form1_.DesignFiles().CheckValuesEdited();
+}
+
+std::map<std::string, CheckValue> CheckLink::CheckValues() const {
+    const std::optional<CheckParameters> typed =
+        window_ ? window_->Parameters() : std::optional<CheckParameters>();
+    // The file's own values stand while the window shows just those (a file
+    // that leaves every parameter to its default stays so) and while a
+    // refused field leaves nothing to keep.
+    if (!typed || *typed == CheckParametersOf(values_, {}))
+        return values_;
+    // Keys of a newer program's parameters are kept; the known ones are the window's.
+    std::map<std::string, CheckValue> values = values_;
+    for (const CheckParameterRow& row : CheckParameterRows())
+        values.erase(std::string(row.json_key));
+    values.erase("load");
+    values.merge(CheckValuesOf(*typed));
+    return values;
+}
+
+void CheckLink::TakeCheckValues(const std::map<std::string, CheckValue>& values) {
+    const CheckParameters params = CheckParametersOf(values, {});
+    values_ = values;
+    if (window_)
+        window_->SetParameters(params);
 }

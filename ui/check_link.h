@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check_window_interface.h"
+#include "design_file_controller.h"
 
 #include <QObject>
 #include <QString>
@@ -17,8 +18,9 @@ class QPluginLoader;
 // It keeps the design of every solved Calculate with the texts it was typed
 // as, loads the check window's library at the first Check, and hands the
 // window each newly solved design. It is also the window's host: the error
-// box, the save-file question, and writing a value back into the main window.
-class CheckLink : public QObject, private CheckWindowHost {
+// box, the save-file question, and writing a value back into the main window;
+// and it keeps the check's parameters for the design files.
+class CheckLink : public QObject, private CheckWindowHost, private CheckParameterKeeper {
     Q_OBJECT
 
 public:
@@ -39,9 +41,15 @@ private:
     QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
                            const QString& filter) override;
     void Adopt(ampsupply::Field field, double value) override;
+    void ParametersEdited() override;
+
+    std::map<std::string, ampsupply::CheckValue> CheckValues() const override;
+    void TakeCheckValues(const std::map<std::string, ampsupply::CheckValue>& values) override;
 
     TForm1& form1_;
     std::optional<SolvedDesign> solved_;
+    // The parameters as the open design file holds them (empty: the defaults).
+    std::map<std::string, ampsupply::CheckValue> values_;
     std::unique_ptr<QPluginLoader> loader_;
     std::unique_ptr<CheckWindow> window_;
 };

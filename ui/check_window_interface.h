@@ -3,11 +3,13 @@
 #include "calc/apply_stage.h"
 #include "calc/fields.h"
 #include "calc/supply_design.h"
+#include "sim/check_parameters.h"
 
 #include <QString>
 #include <QtPlugin>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -48,6 +50,9 @@ public:
     // Writes a value into the main window's Edit7 or Edit9 as a paste does,
     // so the window reacts as to the user's own edit.
     virtual void Adopt(ampsupply::Field field, double value) = 0;
+
+    // The user changed a parameter of the check (a design file keeps them).
+    virtual void ParametersEdited() = 0;
 };
 
 // The library's side: the window, a top-level widget.
@@ -64,6 +69,13 @@ public:
     // Takes a newly solved design: a shown window checks it at once, a
     // hidden one when it is next shown.
     virtual void FollowDesign(const SolvedDesign& design) = 0;
+
+    // The check's parameters as typed; nullopt while a field is refused.
+    virtual std::optional<ampsupply::CheckParameters> Parameters() const = 0;
+
+    // Fills the parameter fields (as from a design file); the check runs
+    // again as after the user's own edit.
+    virtual void SetParameters(const ampsupply::CheckParameters& params) = 0;
 };
 
 class CheckWindowFactory {
@@ -73,5 +85,5 @@ public:
     virtual std::unique_ptr<CheckWindow> Create(CheckWindowHost& host) = 0;
 };
 
-#define AMPSUPPLY_CHECK_WINDOW_IID "io.github.ampsupply.CheckWindowFactory/1"
+#define AMPSUPPLY_CHECK_WINDOW_IID "io.github.ampsupply.CheckWindowFactory/2"
 Q_DECLARE_INTERFACE(CheckWindowFactory, AMPSUPPLY_CHECK_WINDOW_IID)

@@ -106,8 +106,14 @@ void DesignFileController::FillRecentMenu() {
 
 DesignDocument DesignFileController::Current() const {
     DesignDocument design = window_.TypedDesign();
-    design.check = check_;
+    design.check = keeper_ ? keeper_->CheckValues() : check_;
     return design;
+}
+
+void DesignFileController::SetCheckKeeper(CheckParameterKeeper* keeper) {
+    keeper_ = keeper;
+    if (keeper_)
+        keeper_->TakeCheckValues(check_);
 }
 
 bool DesignFileController::IsChanged() const {
@@ -159,10 +165,13 @@ void DesignFileController::OpenFile(const QString& path) {
 }
 
 void DesignFileController::Load(const QString& path) {
-    // Read whole before the window is touched: a refused file changes nothing.
+    // Read and checked whole (the check's parameters too) before the window
+    // is touched: a refused file changes nothing.
     const DesignDocument design = LoadDesignFile(LocalPath(path));
     window_.TypeDesign(design);
     check_ = design.check;
+    if (keeper_)
+        keeper_->TakeCheckValues(check_);
     Remember(path);
 }
 

@@ -12,6 +12,20 @@
 class QMenu;
 class TForm1;
 
+// Where the supply check's parameters live while the program runs (the
+// check window). The design file controller reads them for saving and for
+// the caption's "*", and hands them those of a file it opens.
+class CheckParameterKeeper {
+public:
+    virtual ~CheckParameterKeeper() = default;
+
+    // What a design file keeps of them now, by their JSON keys.
+    virtual std::map<std::string, ampsupply::CheckValue> CheckValues() const = 0;
+
+    // An opened file's, already checked against the parameter table.
+    virtual void TakeCheckValues(const std::map<std::string, ampsupply::CheckValue>& values) = 0;
+};
+
 // Design files in the main window: Open (Ctrl+O), Save (Ctrl+S), Save as
 // (Ctrl+Shift+S) and the recent files, from a small "File" button between
 // Help and Exit and from the window's context menu. While a file is open its
@@ -42,6 +56,12 @@ public:
     QString FilePath() const { return path_; }
     bool IsChanged() const;
 
+    // The supply check's parameters are kept by keeper from now on (nullptr:
+    // a file's are written back as they were read).
+    void SetCheckKeeper(CheckParameterKeeper* keeper);
+    // A parameter of the check changed: the caption may now show "*".
+    void CheckValuesEdited() { ShowState(); }
+
 private:
     void CreateCommands();
     void FillRecentMenu();
@@ -55,7 +75,9 @@ private:
     const QString caption_; // the window's own caption
     QString path_;          // empty while the design is no file's
     ampsupply::DesignDocument saved_;
-    // The check's parameters of the open file, written back on saving.
+    // The check's parameters of the open file, written back on saving
+    // while no keeper holds them.
     std::map<std::string, ampsupply::CheckValue> check_;
+    CheckParameterKeeper* keeper_ = nullptr;
     QMenu* recentMenu_ = nullptr;
 };

@@ -10,6 +10,9 @@
 #include "calc/calculate_stage.h"
 #include "calc/number_text.h"
 #include "check_plugin.h"
+#include "design/design_file.h"
+#include "design_file_controller.h"
+#include "error_guard.h"
 #include "sim/check.h"
 #include "sim/figure_rows.h"
 #include "test_support.h"
@@ -242,6 +245,62 @@ private slots:
         const CheckOutcome expected = RunCheck(program.Form1().Design(), p);
         QVERIFY(AsShown(Shown("ripple_pp_V"), expected.figures.ripple_pp_V));
         QVERIFY(Shown("ripple_pp_V") < before);
+    }
+
+    // A design file keeps the check's parameters: the window opens with a
+    // file's, an edit marks the design changed, Save writes the window's and
+    // keeps what a newer program wrote, a refused file changes nothing and
+    // a file without them brings the defaults back.
+    void designFileKeepsTheParameters() {
+        Solve(Example1());
+        DesignDocument file = program.Form1().TypedDesign();
+        const auto write = [&](const char* name, std::map<std::string, CheckValue> check) {
+            file.check = std::move(check);
+            const QString path = QDir(program.Folder()).filePath(QString::fromLatin1(name));
+            SaveDesignFile(path.toStdString(), file);
+            return path;
+        };
+        const auto open = [this](const QString& path) {
+            Guarded([&] { program.Form1().DesignFiles().OpenFile(path); });
+        };
+        const auto changed = [this] { return program.Form1().windowTitle().endsWith(u'*'); };
+        const QString path = write("amp.ampsupply", {{"mains_voltage", 240.0},
+                                                     {"load", std::string("sine")},
+                                                     {"from_a_newer_program", 1.0}});
+        open(path);
+        QTest::mouseClick(program.ResultButton("Button3"), Qt::LeftButton);
+        QVERIFY(Check());
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        QLineEdit* mains = Find<QLineEdit>("mains_voltage");
+        QCOMPARE(mains->text(), QStringLiteral("240"));
+        QCOMPARE(Find<QComboBox>("load")->currentIndex(), 0); // sine
+        QVERIFY(!changed());
+
+        Type(mains, "245");
+        QVERIFY(changed());
+        program.Form1().DesignFiles().Save();
+        QVERIFY(!changed());
+        const DesignDocument saved = LoadDesignFile(path.toStdString());
+        QCOMPARE(std::get<double>(saved.check.at("mains_voltage")), 245.0);
+        QCOMPARE(std::get<std::string>(saved.check.at("load")), std::string("sine"));
+        QCOMPARE(std::get<double>(saved.check.at("from_a_newer_program")), 1.0);
+
+        const QString cfText = program.Field("Edit7")->text();
+        file.texts[IndexOf(Field::CfReal)] = "22000";
+        const QString refused = write("refused.ampsupply", {{"mains_voltage", 300.0}});
+        open(refused);
+        QCOMPARE(ShownErrorBoxes().size(), 1);
+        QVERIFY(ShownErrorBoxes().takeFirst().text.startsWith(refused + QStringLiteral(": ")));
+        QCOMPARE(mains->text(), QStringLiteral("245"));
+        QCOMPARE(program.Field("Edit7")->text(), cfText);
+        QVERIFY(program.Form1().windowTitle().endsWith(QStringLiteral("amp.ampsupply")));
+
+        open(write("plain.ampsupply", {}));
+        QVERIFY(ShownErrorBoxes().isEmpty());
+        QCOMPARE(mains->text(), QStringLiteral("230"));
+        QCOMPARE(Find<QComboBox>("load")->currentIndex(), 1); // music
+        QVERIFY(!changed());
     }
 
     void refusedValue_data() {

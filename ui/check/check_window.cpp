@@ -233,7 +233,16 @@ double TCheckForm::CurrentValue(Field field) const {
     return design_ ? design_->record.*InfoOf(field).real : 0;
 }
 
+std::optional<CheckParameters> TCheckForm::Parameters() const {
+    return parameters_->Parameters();
+}
+
+void TCheckForm::SetParameters(const CheckParameters& params) {
+    parameters_->SetParameters(params);
+}
+
 void TCheckForm::ParametersEdited() {
+    host_.ParametersEdited();
     checkDue_ = true;
     if (sweep_->WithCheck())
         sweepDue_ = true;

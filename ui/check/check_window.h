@@ -36,6 +36,8 @@ public:
     QWidget* Widget() override { return this; }
     void ShowDesign(const SolvedDesign& design) override;
     void FollowDesign(const SolvedDesign& design) override;
+    std::optional<ampsupply::CheckParameters> Parameters() const override;
+    void SetParameters(const ampsupply::CheckParameters& params) override;
 
 signals:
     // A check was started on the worker; its completed outcome is on

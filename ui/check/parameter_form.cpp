@@ -239,13 +239,22 @@ void ParameterForm::ShowDerived(const CheckParameters& complete) {
 }
 
 void ParameterForm::Reset() {
+    SetParameters(CheckParameters{});
+}
+
+void ParameterForm::SetParameters(const CheckParameters& params) {
     const char separator = host_.DecimalSeparator();
     {
         // One edit for all the fields, not one per field.
         const QSignalBlocker blocker(this);
-        for (Entry& entry : entries_)
-            entry.edit->setText(DefaultText(*entry.row, separator));
-        load_->setCurrentIndex(IndexOf(CheckParameters{}.load));
+        for (Entry& entry : entries_) {
+            const CheckParameterRow& row = *entry.row;
+            const std::optional<double> value =
+                row.value ? std::optional<double>(params.*row.value) : params.*row.optional_value;
+            entry.edit->setText(
+                value ? QString::fromStdString(ParameterNumberText(*value, separator)) : QString());
+        }
+        load_->setCurrentIndex(IndexOf(params.load));
     }
     Review();
     emit edited();

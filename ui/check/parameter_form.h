@@ -35,6 +35,10 @@ public:
     // Every field back to its default.
     void Reset();
 
+    // Fills the fields with params; an empty optional leaves its field
+    // empty (derived from the design).
+    void SetParameters(const ampsupply::CheckParameters& params);
+
     // A problem the fields alone do not show (from the check), or empty.
     void SetCheckError(const QString& error);
 
