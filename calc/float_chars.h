@@ -229,6 +229,18 @@ inline std::to_chars_result DoubleToChars(char* first, char* last, double value,
 #endif
 }
 
+// value with precision digits after the point (fixed) or in the mantissa
+// (scientific). A double is exact as a long double, so the C library's long
+// double form gives the same digits.
+inline std::to_chars_result DoubleToChars(char* first, char* last, double value,
+                                          std::chars_format format, int precision) {
+#ifdef __cpp_lib_to_chars
+    return std::to_chars(first, last, value, format, precision);
+#else
+    return CLibraryToChars(first, last, static_cast<long double>(value), format, precision);
+#endif
+}
+
 inline std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value) {
 #ifdef __cpp_lib_to_chars
     return std::from_chars(first, last, value);

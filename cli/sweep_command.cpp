@@ -122,7 +122,7 @@ std::string SweepCsv(const FieldInfo& over, const SweepOutcome& sweep, bool chec
 std::string RailsText(double value) {
     char text[400]; // room for any double in fixed notation
     const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
+        DoubleToChars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
     std::string shown(text, end);
     for (char& c : shown)
         if (c == '.')

@@ -52,6 +52,17 @@ TEST(FloatChars, CLibraryWritesTheDigitsOfToChars) {
     }
 }
 
+// A double with a precision goes through the long double form: a double is
+// exact there, so the digits, ties included, are those of the double.
+TEST(FloatChars, DoubleWithPrecisionAsLongDouble) {
+    for (double v : {0.125, 0.375, 2.675, -0.005, 1e20, 32.355, 1.0 / 3}) {
+        char buffer[400];
+        const auto r =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
+        EXPECT_EQ(CText(v, std::chars_format::fixed, 2), std::string(buffer, r.ptr)) << v;
+    }
+}
+
 TEST(FloatChars, CLibraryReadsAsFromChars) {
     const std::string texts[] = {"265e-1", "1",       "3333333333333333333333e-22",
                                  "0",      "-25e0",   "1e4932",
