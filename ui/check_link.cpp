@@ -3,9 +3,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "calc/number_text.h"
+#include "check_page.h"
 #include "design/check_values.h"
 #include "error_guard.h"
 #include "look.h"
+#include "sim/check.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -60,9 +62,11 @@ CheckLink::CheckLink(TForm1& form1, TForm2& form2) : form1_(form1) {
     ConnectGuarded(&form2, &TForm2::resultsShown, this, [this] { Follow(); });
     ConnectGuarded(&form2, &TForm2::checkRequested, this, [this] { Open(); });
     form1_.DesignFiles().SetCheckKeeper(this);
+    SetPageExtension([this](ResultsPage& page) { AddCheck(page); });
 }
 
 CheckLink::~CheckLink() {
+    SetPageExtension({});
     form1_.DesignFiles().SetCheckKeeper(nullptr);
 }
 
@@ -166,4 +170,18 @@ void CheckLink::TakeCheckValues(const std::map<std::string, CheckValue>& values)
     values_ = values;
     if (window_)
         window_->SetParameters(params);
+}
+
+void CheckLink::AddCheck(ResultsPage& page) const {
+    if (!solved_)
+        return;
+    // The parameters the window shows, else the design file's.
+    const std::optional<CheckParameters> params =
+        window_ ? window_->Parameters() : CheckParametersOf(values_, {});
+    if (!params) {
+        AddUncheckedToPage(page, QStringLiteral("Not checked: a parameter of the check is refused "
+                                                "/ Не проверено: параметр проверки не принят"));
+        return;
+    }
+    AddCheckToPage(page, RunCheck(solved_->record, *params), ampsupply::DecimalSeparator());
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+struct ResultsPage;
 class TForm1;
 class TForm2;
 class QPluginLoader;
@@ -35,6 +36,8 @@ private:
     void Follow();
     SolvedDesign Snapshot() const;
     CheckWindowFactory& Factory();
+    // The check of the solved design on the results' printed page.
+    void AddCheck(ResultsPage& page) const;
 
     char DecimalSeparator() const override;
     void ShowErrorBox(const QString& message) override;

@@ -59,12 +59,16 @@ public:
 
     // A section at x, y in a column of width; returns its bottom. A row's
     // value stands at the column's right edge, or on a line of its own when
-    // it would meet the caption.
+    // it would meet the caption; a row without a value is a note, wrapped.
     double Section(double x, double y, double width, const PageSection& section) {
         const QFont heading = Font(10.5, true);
         const QFont body = Font(9);
         y += Wrapped(x, y, width, heading, section.heading) + 0.8;
         for (const PageRow& row : section.rows) {
+            if (row.value.isEmpty()) {
+                y += Wrapped(x + 2, y, width - 2, body, row.caption) + 0.6;
+                continue;
+            }
             Text(x + 2, y, width - 2, body, row.caption);
             if (WidthMm(body, row.caption) + 4 + WidthMm(body, row.value) > width - 2)
                 y += LineMm(body);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,21 @@ TEST(CheckFigureRows, MembersAndWarningsMatchTheCheck) {
     }
     for (const CheckFigureRow& row : CheckFigureRows())
         EXPECT_TRUE(row.warning.empty() || raised.count(row.warning)) << row.warning;
+}
+
+// About three significant digits, never an exponent, and no "-0".
+TEST(FigureText, AboutThreeDigits) {
+    const struct {
+        double value;
+        char separator;
+        const char* shown;
+    } cases[] = {
+        {52.349, '.', "52.3"},  {0.047149, '.', "0.0471"}, {1250.4, '.', "1250"},
+        {-34.06, ',', "-34,1"}, {0.00000012, '.', "0"},    {-0.0000001, '.', "0"},
+        {0, '.', "0"},          {std::nan(""), '.', "?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FigureText(c.value, c.separator), c.shown) << c.value;
 }
 
 } // namespace

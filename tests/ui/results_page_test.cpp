@@ -5,8 +5,13 @@
 #include "window_test_support.h"
 
 #include "calc/number_text.h"
+#include "design/design_file.h"
+#include "design_file_controller.h"
 #include "dialogs.h"
+#include "error_guard.h"
 #include "results_page.h"
+#include "sim/check.h"
+#include "sim/figure_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,6 +197,45 @@ private slots:
             QCOMPARE(ShownErrorBoxes().takeFirst().text, InFolder(name) + error);
         }
         QCOMPARE(QDir(program.Folder()).entryList({"*.pdf"}, QDir::Files), QStringList());
+    }
+
+    // The supply check of the results shown joins the page, with the
+    // parameters of the design file that is open.
+    void checkJoinsThePage_data() {
+        QTest::addColumn<double>("mains");
+        QTest::newRow("defaults") << 230.0;
+        QTest::newRow("design file's mains") << 240.0;
+    }
+    void checkJoinsThePage() {
+        QFETCH(double, mains);
+        Solve(Example1());
+        CheckParameters params;
+        if (mains != params.mains_voltage_V) {
+            DesignDocument file = program.Form1().TypedDesign();
+            file.check = {{"mains_voltage", mains}};
+            SaveDesignFile(InFolder("amp.ampsupply").toStdString(), file);
+            Guarded([&] { program.Form1().DesignFiles().OpenFile(InFolder("amp.ampsupply")); });
+            QVERIFY(ShownErrorBoxes().isEmpty());
+            params.mains_voltage_V = mains;
+        }
+        const CheckOutcome check = RunCheck(program.Form1().Design(), params);
+        const auto figure = [&](double value) {
+            return QString::fromStdString(FigureText(value, '.'));
+        };
+
+        Dialogs dialogs;
+        dialogs.savePdf = [this](QWidget*, const QString&) { return InFolder("page.pdf"); };
+        SetDialogs(dialogs);
+        QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
+        CheckPage(InFolder("page.pdf"),
+                  {QString::fromUtf8("Supply check / Проверка источника"),
+                   QString::fromUtf8("Mains / Сеть %1 V, 50 Hz, ±10 %").arg(mains),
+                   QString::fromUtf8("Rail voltage, mean / Напряжение плеча, среднее %1 %2 V")
+                       .arg(figure(check.steady.plus.rail_mean_V),
+                            figure(check.steady.minus.rail_mean_V)),
+                   QString::fromUtf8("Transformer load / Нагрузка трансформатора %1 VA")
+                       .arg(figure(check.figures.transformer_VA)),
+                   QString::fromUtf8("Rails over the measured window")});
     }
 
     void laterFiguresJoinThePage() {

@@ -1,0 +1,189 @@
+#include "check_page.h"
+
+#include "sim/check.h"
+#include "sim/figure_rows.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+using namespace ampsupply;
+
+namespace {
+
+const QString Heading = QStringLiteral("Supply check / Проверка источника");
+// As the check window marks a figure that raised a warning.
+const QString WarningMark = QStringLiteral("⚠");
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Number(double value, char separator) {
+    return QString::fromStdString(FigureText(value, separator));
+}
+
+// A parameter as it is typed.
+QString Typed(double value, char separator) {
+    return QString::fromStdString(ParameterNumberText(value, separator));
+}
+
+bool Warned(const CheckOutcome& outcome, std::string_view code) {
+    return !code.empty() && std::any_of(outcome.warnings.begin(), outcome.warnings.end(),
+                                        [code](const CheckWarning& w) { return w.code == code; });
+}
+
+PageSection Conditions(const CheckOutcome& outcome, char separator) {
+    const CheckParameters& p = outcome.parameters;
+    const LoadKindRow& load = RowOf(p.load);
+    PageSection section{Heading, {}};
+    // As a note: the load's captions are longer than a value's place.
+    section.rows.append({QStringLiteral("Load / Нагрузка: ") + Utf8(load.caption_en) +
+                             QStringLiteral(" / ") + Utf8(load.caption_ru),
+                         {}});
+    section.rows.append(
+        {QStringLiteral("Mains / Сеть"),
+         QStringLiteral("%1 V, %2 Hz, ±%3 %")
+             .arg(Typed(p.mains_voltage_V, separator), Typed(p.mains_frequency_Hz, separator),
+                  Typed(p.mains_tolerance_pct, separator))});
+    if (outcome.warnings.empty())
+        section.rows.append({QStringLiteral("No warnings / Предупреждений нет"), {}});
+    for (const CheckWarning& w : outcome.warnings)
+        section.rows.append({WarningMark + QStringLiteral(" ") + QString::fromStdString(w.en) +
+                                 QStringLiteral(" / ") + QString::fromStdString(w.ru),
+                             {}});
+    return section;
+}
+
+// The figures table: caption, + arm, - arm (one value across both for a
+// figure of the whole supply), unit.
+constexpr double RowMm = 3.4;
+constexpr double ColumnShares[] = {0.68, 0.12, 0.12, 0.08};
+
+PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
+    struct Line {
+        QString cells[4];
+        bool warned;
+    };
+    std::vector<Line> lines{
+        {{QStringLiteral("Figure / Показатель"), QStringLiteral("+ arm / Плечо +"),
+          QStringLiteral("− arm / Плечо −"), QStringLiteral("Unit / Ед.")},
+         false}};
+    for (const CheckFigureRow& row : CheckFigureRows()) {
+        const bool warned = Warned(outcome, row.warning);
+        const auto shown = [&](double value) {
+            const QString text = Number(value * row.scale, separator);
+            return warned ? WarningMark + u' ' + text : text;
+        };
+        Line line{{Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru)}, warned};
+        if (row.arm) {
+            line.cells[1] = shown(outcome.steady.plus.*row.arm);
+            line.cells[2] = shown(outcome.steady.minus.*row.arm);
+        } else {
+            line.cells[1] = shown(outcome.figures.*row.figure);
+        }
+        line.cells[3] = Utf8(row.unit);
+        lines.push_back(line);
+    }
+    const double height = RowMm * static_cast<double>(lines.size());
+    return {QStringLiteral("Figures of the check / Показатели проверки"), height,
+            [lines](QPainter& painter, const QRectF& area) {
+                const double row = area.height() / static_cast<double>(lines.size());
+                QFont font = painter.font();
+                font.setPointSizeF(7.5);
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    font.setBold(i == 0 || lines[i].warned);
+                    painter.setFont(font);
+                    double x = area.left();
+                    const double y = area.top() + row * static_cast<double>(i);
+                    for (int c = 0; c < 4; ++c) {
+                        double width = area.width() * ColumnShares[c];
+                        // A figure of the whole supply stands across both arms.
+                        if (c == 1 && i > 0 && lines[i].cells[2].isEmpty())
+                            width += area.width() * ColumnShares[2];
+                        if (c == 2 && i > 0 && lines[i].cells[2].isEmpty())
+                            continue; // within the + arm's
+
+                        const Qt::Alignment align =
+                            c == 0 ? Qt::AlignLeft : (c == 3 ? Qt::AlignLeft : Qt::AlignHCenter);
+                        painter.drawText(QRectF(x + row * 0.3, y, width - row * 0.6, row),
+                                         align | Qt::AlignVCenter | Qt::TextSingleLine,
+                                         lines[i].cells[c]);
+                        x += width;
+                    }
+                    if (i <= 1)
+                        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+                }
+                painter.drawLine(area.bottomLeft(), area.bottomRight());
+            }};
+}
+
+// One rail as a curve in a framed panel, its lowest and highest value and
+// the time span written beside it.
+void DrawRail(QPainter& painter, const QRectF& panel, const std::vector<double>& t,
+              const std::vector<double>& v, const QString& name, char separator) {
+    if (t.size() < 2 || v.size() != t.size())
+        return;
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    const double span = std::max(*high - *low, 1e-9);
+    const double t0 = t.front(), duration = std::max(t.back() - t0, 1e-9);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double labels = metrics.horizontalAdvance(QStringLiteral("−00.00 V")) * 1.1;
+    const QRectF plot(panel.left() + labels, panel.top(), panel.width() - labels, panel.height());
+    painter.drawRect(plot);
+    QPainterPath curve;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const QPointF p(plot.left() + (t[i] - t0) / duration * plot.width(),
+                        plot.bottom() - (v[i] - *low) / span * plot.height());
+        i == 0 ? curve.moveTo(p) : curve.lineTo(p);
+    }
+    painter.drawPath(curve);
+    const QRectF top(panel.left(), plot.top(), labels * 0.95, metrics.height());
+    painter.drawText(top, Qt::AlignRight | Qt::AlignTop,
+                     Number(*high, separator) + QStringLiteral(" V"));
+    painter.drawText(top.translated(0, plot.height() - metrics.height()),
+                     Qt::AlignRight | Qt::AlignBottom,
+                     Number(*low, separator) + QStringLiteral(" V"));
+    painter.drawText(plot.adjusted(0, 0, -metrics.height() * 0.3, 0), Qt::AlignRight | Qt::AlignTop,
+                     name);
+}
+
+PageFigure RailsFigure(const CheckOutcome& outcome, char separator) {
+    const Waveforms& w = outcome.waveforms;
+    const double duration = w.t_s.size() > 1 ? w.t_s.back() - w.t_s.front() : 0;
+    const QString caption =
+        QStringLiteral(
+            "Rails over the measured window, %1 s / Напряжения плеч в окне измерения, %1 с")
+            .arg(Number(duration, separator));
+    return {caption, 44, [w, separator](QPainter& painter, const QRectF& area) {
+                QFont font = painter.font();
+                font.setPointSizeF(7.5);
+                painter.setFont(font);
+                const double gap = area.height() * 0.06;
+                const double half = (area.height() - gap) / 2;
+                DrawRail(painter, QRectF(area.left(), area.top(), area.width(), half), w.t_s,
+                         w.rail_plus_V, QStringLiteral("+ rail / Плечо +"), separator);
+                DrawRail(painter, QRectF(area.left(), area.top() + half + gap, area.width(), half),
+                         w.t_s, w.rail_minus_V, QStringLiteral("− rail / Плечо −"), separator);
+            }};
+}
+
+} // namespace
+
+void AddCheckToPage(ResultsPage& page, const CheckOutcome& outcome, char separator) {
+    if (outcome.status != CheckStatus::Completed) {
+        AddUncheckedToPage(page, QString::fromStdString(outcome.error));
+        return;
+    }
+    page.check.append(Conditions(outcome, separator));
+    page.figures.append(FiguresTable(outcome, separator));
+    page.figures.append(RailsFigure(outcome, separator));
+}
+
+void AddUncheckedToPage(ResultsPage& page, const QString& reason) {
+    page.check.append({Heading, {{reason, {}}}});
+}
