@@ -9,14 +9,19 @@
 #include "look.h"
 #include "sim/check.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPluginLoader>
+#include <QProgressDialog>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 
 using namespace ampsupply;
@@ -41,6 +46,36 @@ SaveFileChooser& Chooser() {
 
 QLineEdit* FieldOf(const TForm1& form1, Field field) {
     return form1.findChild<QLineEdit*>(Text(InfoOf(field).control));
+}
+
+// The check off the GUI thread, with a progress dialog whose Cancel stops it:
+// a long burst period at a high signal frequency takes minutes.
+CheckOutcome RunShowingProgress(const TSupplyDesign& record, const CheckParameters& params) {
+    auto control = std::make_shared<CheckControl>();
+    auto done = std::make_shared<std::atomic<double>>(0);
+    control->progress = [done](double fraction) { *done = fraction; };
+    std::future<CheckOutcome> run = std::async(std::launch::async, [record, params, control] {
+        try {
+            return RunCheck(record, params, control.get());
+        } catch (const std::exception& e) {
+            CheckOutcome failed;
+            failed.error = e.what();
+            return failed;
+        }
+    });
+    QProgressDialog dialog(
+        QStringLiteral("Checking the supply for the page… / Проверка источника для страницы…"),
+        QStringLiteral("Cancel / Отмена"), 0, 1000, QApplication::activeWindow());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(300);
+    dialog.setAutoReset(false);
+    while (run.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
+        dialog.setValue(static_cast<int>(*done * 1000));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+        if (dialog.wasCanceled())
+            control->cancel = true;
+    }
+    return run.get();
 }
 
 } // namespace
@@ -152,17 +187,22 @@ std::map<std::string, CheckValue> CheckLink::CheckValues() const {
     const std::optional<CheckParameters> typed =
         window_ ? window_->Parameters() : std::optional<CheckParameters>();
     // The file's own values stand while the window shows just those (a file
-    // that leaves every parameter to its default stays so) and while a
-    // refused field leaves nothing to keep.
+    // that leaves every parameter to its default stays so); a refused field
+    // is RefusedCheckValue's.
     if (!typed || *typed == CheckParametersOf(values_, {}))
         return values_;
     // Keys of a newer program's parameters are kept; the known ones are the window's.
     std::map<std::string, CheckValue> values = values_;
     for (const CheckParameterRow& row : CheckParameterRows())
-        values.erase(std::string(row.json_key));
-    values.erase("load");
-    values.merge(CheckValuesOf(*typed));
+        if (row.optional_value && !((*typed).*row.optional_value))
+            values.erase(std::string(row.json_key)); // left empty: derived again
+    for (auto& [key, value] : CheckValuesOf(*typed))
+        values.insert_or_assign(key, std::move(value));
     return values;
+}
+
+std::string CheckLink::RefusedCheckValue() const {
+    return window_ ? window_->RefusedParameter().toStdString() : std::string();
 }
 
 void CheckLink::TakeCheckValues(const std::map<std::string, CheckValue>& values) {
@@ -179,9 +219,17 @@ void CheckLink::AddCheck(ResultsPage& page) const {
     const std::optional<CheckParameters> params =
         window_ ? window_->Parameters() : CheckParametersOf(values_, {});
     if (!params) {
-        AddUncheckedToPage(page, QStringLiteral("Not checked: a parameter of the check is refused "
-                                                "/ Не проверено: параметр проверки не принят"));
+        AddUncheckedToPage(page, QStringLiteral("Not checked / Не проверено: ") +
+                                     window_->RefusedParameter());
         return;
     }
-    AddCheckToPage(page, RunCheck(solved_->record, *params), ampsupply::DecimalSeparator());
+    // The window's check when it is the one asked for; else one made now.
+    std::shared_ptr<const CheckOutcome> outcome = window_ ? window_->CurrentCheck() : nullptr;
+    if (!outcome)
+        outcome =
+            std::make_shared<const CheckOutcome>(RunShowingProgress(solved_->record, *params));
+    if (outcome->status == CheckStatus::Cancelled)
+        AddUncheckedToPage(page, QStringLiteral("Not checked: cancelled / Не проверено: прервано"));
+    else
+        AddCheckToPage(page, *outcome, ampsupply::DecimalSeparator());
 }

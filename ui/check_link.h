@@ -48,6 +48,7 @@ private:
 
     std::map<std::string, ampsupply::CheckValue> CheckValues() const override;
     void TakeCheckValues(const std::map<std::string, ampsupply::CheckValue>& values) override;
+    std::string RefusedCheckValue() const override;
 
     TForm1& form1_;
     std::optional<SolvedDesign> solved_;

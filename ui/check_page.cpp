@@ -62,7 +62,8 @@ PageSection Conditions(const CheckOutcome& outcome, char separator) {
 // The figures table: caption, + arm, - arm (one value across both for a
 // figure of the whole supply), unit.
 constexpr double RowMm = 3.4;
-constexpr double ColumnShares[] = {0.68, 0.12, 0.12, 0.08};
+constexpr double LeastRowMm = 3.0; // still clear of the next row at 7.5 pt
+constexpr double ColumnShares[] = {0.70, 0.115, 0.115, 0.07};
 
 PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
     struct Line {
@@ -110,16 +111,21 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
 
                         const Qt::Alignment align =
                             c == 0 ? Qt::AlignLeft : (c == 3 ? Qt::AlignLeft : Qt::AlignHCenter);
-                        painter.drawText(QRectF(x + row * 0.3, y, width - row * 0.6, row),
-                                         align | Qt::AlignVCenter | Qt::TextSingleLine,
-                                         lines[i].cells[c]);
+                        const QRectF cell(x + row * 0.3, y, width - row * 0.6, row);
+                        // A caption longer than its column ends in "…", not mid-letter.
+                        const QString text = c == 0 ? QFontMetricsF(font, painter.device())
+                                                          .elidedText(lines[i].cells[c],
+                                                                      Qt::ElideRight, cell.width())
+                                                    : lines[i].cells[c];
+                        painter.drawText(cell, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
                         x += width;
                     }
                     if (i <= 1)
                         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
                 }
                 painter.drawLine(area.bottomLeft(), area.bottomRight());
-            }};
+            },
+            LeastRowMm * static_cast<double>(lines.size())};
 }
 
 // One rail as a curve in a framed panel, its lowest and highest value and
@@ -159,7 +165,8 @@ PageFigure RailsFigure(const CheckOutcome& outcome, char separator) {
         QStringLiteral(
             "Rails over the measured window, %1 s / Напряжения плеч в окне измерения, %1 с")
             .arg(Number(duration, separator));
-    return {caption, 44, [w, separator](QPainter& painter, const QRectF& area) {
+    return {caption, 44,
+            [w, separator](QPainter& painter, const QRectF& area) {
                 QFont font = painter.font();
                 font.setPointSizeF(7.5);
                 painter.setFont(font);
@@ -169,7 +176,8 @@ PageFigure RailsFigure(const CheckOutcome& outcome, char separator) {
                          w.rail_plus_V, QStringLiteral("+ rail / Плечо +"), separator);
                 DrawRail(painter, QRectF(area.left(), area.top() + half + gap, area.width(), half),
                          w.t_s, w.rail_minus_V, QStringLiteral("− rail / Плечо −"), separator);
-            }};
+            },
+            20};
 }
 
 } // namespace

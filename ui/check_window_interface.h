@@ -3,7 +3,7 @@
 #include "calc/apply_stage.h"
 #include "calc/fields.h"
 #include "calc/supply_design.h"
-#include "sim/check_parameters.h"
+#include "sim/check.h"
 
 #include <QString>
 #include <QtPlugin>
@@ -73,8 +73,17 @@ public:
     // The check's parameters as typed; nullopt while a field is refused.
     virtual std::optional<ampsupply::CheckParameters> Parameters() const = 0;
 
-    // Fills the parameter fields (as from a design file); the check runs
-    // again as after the user's own edit.
+    // The check on screen when it is that of the design last followed and
+    // of the parameters as they stand; nullptr otherwise (none yet, one
+    // running or due).
+    virtual std::shared_ptr<const ampsupply::CheckOutcome> CurrentCheck() const = 0;
+
+    // Why the first refused field is refused (naming it and what it
+    // accepts); empty while every field is accepted.
+    virtual QString RefusedParameter() const = 0;
+
+    // Fills the parameter fields (as from a design file) without counting
+    // as the user's edit; a shown window checks them at once.
     virtual void SetParameters(const ampsupply::CheckParameters& params) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "design/design_file.h"
+#include "design/design_json.h"
 #include "dialogs.h"
 #include "error_guard.h"
 #include "look.h"
@@ -117,7 +118,9 @@ void DesignFileController::SetCheckKeeper(CheckParameterKeeper* keeper) {
 }
 
 bool DesignFileController::IsChanged() const {
-    return !path_.isEmpty() && Current() != saved_;
+    // A refused parameter of the check is an edit the file does not hold.
+    return !path_.isEmpty() &&
+           (Current() != saved_ || (keeper_ && !keeper_->RefusedCheckValue().empty()));
 }
 
 void DesignFileController::ShowState() {
@@ -200,6 +203,11 @@ void DesignFileController::SaveAs() {
 }
 
 void DesignFileController::SaveTo(const QString& path) {
+    // Nothing is written rather than parameters the user did not type.
+    if (keeper_)
+        if (const std::string refused = keeper_->RefusedCheckValue(); !refused.empty())
+            throw DesignError(LocalPath(path) +
+                              ": the supply check's parameters cannot be kept: " + refused);
     SaveDesignFile(LocalPath(path), Current());
     Remember(path);
 }

@@ -24,6 +24,10 @@ public:
 
     // An opened file's, already checked against the parameter table.
     virtual void TakeCheckValues(const std::map<std::string, ampsupply::CheckValue>& values) = 0;
+
+    // Why a parameter as typed cannot be kept (naming it and what it
+    // accepts); empty when all can.
+    virtual std::string RefusedCheckValue() const = 0;
 };
 
 // Design files in the main window: Open (Ctrl+O), Save (Ctrl+S), Save as

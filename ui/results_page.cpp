@@ -112,13 +112,36 @@ void Paint(QPainter& painter, double dotsPerMm, const ResultsPage& content) {
 
     y = std::max(inputsEnd, checkEnd) + 2;
     const QFont caption = page.Font(10.5, true);
+    const double captionMm = page.LineMm(caption) + 1;
+    // Heights that fit what is left of the page, the shrinkable figures
+    // giving up height in turn.
+    QList<double> heights;
+    double excess = y - PageHeightMm;
     for (const PageFigure& figure : content.figures) {
+        heights.append(figure.heightMm);
+        excess += captionMm + figure.heightMm + 4;
+    }
+    for (qsizetype i = 0; i < heights.size() && excess > 0; ++i) {
+        const double cut = std::min(excess, heights[i] - content.figures[i].leastHeightMm);
+        if (cut > 0) {
+            heights[i] -= cut;
+            excess -= cut;
+        }
+    }
+    for (qsizetype i = 0; i < content.figures.size(); ++i) {
+        const PageFigure& figure = content.figures[i];
+        if (y + captionMm + heights[i] > PageHeightMm) {
+            // Said rather than cut off at the paper's edge.
+            if (y + captionMm <= PageHeightMm)
+                page.Text(0, y, PageWidthMm, caption,
+                          figure.caption + QStringLiteral(": no room on the page / нет места"));
+            break;
+        }
         page.Text(0, y, PageWidthMm, caption, figure.caption);
-        y += page.LineMm(caption) + 1;
+        y += captionMm;
         if (figure.draw)
-            figure.draw(painter,
-                        QRectF(0, page.Mm(y), page.Mm(PageWidthMm), page.Mm(figure.heightMm)));
-        y += figure.heightMm + 4;
+            figure.draw(painter, QRectF(0, page.Mm(y), page.Mm(PageWidthMm), page.Mm(heights[i])));
+        y += heights[i] + 4;
     }
 }
 

@@ -27,11 +27,13 @@ struct PageSection {
 };
 
 // A drawing across the page, height in millimetres; draw gets its area in
-// the painter's coordinates.
+// the painter's coordinates. Where the page has no room for every figure,
+// one with a smaller least height gives up its height down to that.
 struct PageFigure {
     QString caption;
     double heightMm = 0;
     std::function<void(QPainter& painter, const QRectF& area)> draw;
+    double leastHeightMm = heightMm;
 };
 
 struct ResultsPage {

@@ -286,6 +286,19 @@ private slots:
         QCOMPARE(std::get<std::string>(saved.check.at("load")), std::string("sine"));
         QCOMPARE(std::get<double>(saved.check.at("from_a_newer_program")), 1.0);
 
+        // A refused parameter is an edit the file lacks, and no Save writes
+        // the file without it.
+        QLineEdit* frequency = Find<QLineEdit>("mains_frequency");
+        Type(frequency, "55");
+        QVERIFY(changed());
+        Guarded([this] { program.Form1().DesignFiles().Save(); });
+        QCOMPARE(ShownErrorBoxes().size(), 1);
+        QVERIFY(ShownErrorBoxes().takeFirst().text.startsWith(
+            path + QStringLiteral(": the supply check's parameters cannot be kept: ")));
+        QCOMPARE(LoadDesignFile(path.toStdString()), saved);
+        Type(frequency, "50");
+        QVERIFY(!changed());
+
         const QString cfText = program.Field("Edit7")->text();
         file.texts[IndexOf(Field::CfReal)] = "22000";
         const QString refused = write("refused.ampsupply", {{"mains_voltage", 300.0}});

@@ -5,6 +5,7 @@
 #include "window_test_support.h"
 
 #include "calc/number_text.h"
+#include "check_page.h"
 #include "design/design_file.h"
 #include "design_file_controller.h"
 #include "dialogs.h"
@@ -12,6 +13,7 @@
 #include "results_page.h"
 #include "sim/check.h"
 #include "sim/figure_rows.h"
+#include "sim/warnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,6 +238,40 @@ private slots:
                    QString::fromUtf8("Transformer load / Нагрузка трансформатора %1 VA")
                        .arg(figure(check.figures.transformer_VA)),
                    QString::fromUtf8("Rails over the measured window")});
+    }
+
+    // Every warning of the check wraps to lines of its own beside the
+    // inputs; the rails give up height so that nothing runs past the
+    // printable area (15 mm margins: 282 mm from the paper's top).
+    void checkWithEveryWarningFitsThePage() {
+        Solve(Example1());
+        SetPageExtension([this](ResultsPage& page) {
+            TSupplyDesign design = program.Form1().Design();
+            CheckOutcome check = RunCheck(design, CheckParameters{});
+            CheckFigures figures = check.figures;
+            design.Ucap = 1;
+            design.CfReal = 1;
+            design.PoutSine = 1e9;
+            design.Ptrans = 1;
+            figures.surge_peak_A = 1e6;
+            check.warnings = CheckWarnings(figures, design);
+            QCOMPARE(check.warnings.size(), std::size_t{5});
+            AddCheckToPage(page, check, '.');
+        });
+        Dialogs dialogs;
+        dialogs.savePdf = [this](QWidget*, const QString&) { return InFolder("page.pdf"); };
+        SetDialogs(dialogs);
+        QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
+        CheckPage(InFolder("page.pdf"), {QString::fromUtf8("Rails over the measured window"),
+                                         QString::fromUtf8("− rail / Плечо −")});
+
+        const QString boxes = Poppler(AMPSUPPLY_PDFTOTEXT, {"-bbox", InFolder("page.pdf"), "-"});
+        const QRegularExpression word(QStringLiteral("yMax=\"([0-9.]+)\">([^<]*)<"));
+        double lowest = 0;
+        for (auto match = word.globalMatch(boxes); match.hasNext();)
+            lowest = std::max(lowest, match.next().captured(1).toDouble());
+        QVERIFY2(lowest > 0, qPrintable(boxes.left(500)));
+        QVERIFY2(lowest / 72 * 25.4 <= 282, qPrintable(QString::number(lowest / 72 * 25.4)));
     }
 
     void laterFiguresJoinThePage() {

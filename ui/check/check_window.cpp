@@ -150,7 +150,8 @@ QWidget* TCheckForm::CreateCheckTab() {
     grid->addWidget(checkStatus_, 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    connect(parameters_, &ParameterForm::edited, this, [this] { ParametersEdited(); });
+    connect(parameters_, &ParameterForm::edited, this,
+            [this] { GuardedBy(host_, [this] { ParametersEdited(); }); });
     connect(checkStatus_, &RunStatus::cancelled, this, [this] { CheckCancelled(); });
     connect(checkStatus_, &RunStatus::becameSlow, this, [this] { SetCheckOutdated(true); });
     connect(saveCsv_, &QPushButton::clicked, this,
@@ -237,8 +238,26 @@ std::optional<CheckParameters> TCheckForm::Parameters() const {
     return parameters_->Parameters();
 }
 
+std::shared_ptr<const CheckOutcome> TCheckForm::CurrentCheck() const {
+    if (checkDue_ || checkJob_->Running())
+        return nullptr;
+    return outcome_;
+}
+
+QString TCheckForm::RefusedParameter() const {
+    return parameters_->Refused();
+}
+
 void TCheckForm::SetParameters(const CheckParameters& params) {
     parameters_->SetParameters(params);
+    checkDue_ = true;
+    if (sweep_->WithCheck())
+        sweepDue_ = true;
+    if (!isVisible())
+        return;
+    StartCheck();
+    if (sweepDue_ && SweepTabShown())
+        StartSweep();
 }
 
 void TCheckForm::ParametersEdited() {

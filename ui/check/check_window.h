@@ -37,6 +37,8 @@ public:
     void ShowDesign(const SolvedDesign& design) override;
     void FollowDesign(const SolvedDesign& design) override;
     std::optional<ampsupply::CheckParameters> Parameters() const override;
+    std::shared_ptr<const ampsupply::CheckOutcome> CurrentCheck() const override;
+    QString RefusedParameter() const override;
     void SetParameters(const ampsupply::CheckParameters& params) override;
 
 signals:

@@ -240,6 +240,14 @@ void ParameterForm::ShowDerived(const CheckParameters& complete) {
 
 void ParameterForm::Reset() {
     SetParameters(CheckParameters{});
+    emit edited();
+}
+
+QString ParameterForm::Refused() const {
+    for (const Entry& entry : entries_)
+        if (QString error = Error(entry); !error.isEmpty())
+            return error;
+    return {};
 }
 
 void ParameterForm::SetParameters(const CheckParameters& params) {
@@ -257,5 +265,4 @@ void ParameterForm::SetParameters(const CheckParameters& params) {
         load_->setCurrentIndex(IndexOf(params.load));
     }
     Review();
-    emit edited();
 }

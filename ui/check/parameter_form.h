@@ -35,9 +35,12 @@ public:
     // Every field back to its default.
     void Reset();
 
-    // Fills the fields with params; an empty optional leaves its field
-    // empty (derived from the design).
+    // Fills the fields with params, an empty optional leaving its field
+    // empty (derived from the design); not an edit of the user's.
     void SetParameters(const ampsupply::CheckParameters& params);
+
+    // Why the first refused field is refused; empty when none is.
+    QString Refused() const;
 
     // A problem the fields alone do not show (from the check), or empty.
     void SetCheckError(const QString& error);
