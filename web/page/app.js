@@ -20,6 +20,11 @@ const page = {
   // In the order Apply checks them, which is the tab order.
   amplifierFields: [...document.querySelectorAll('.fields.amplifier input')],
   supplyFields: [...document.querySelectorAll('.fields.supply input')],
+  // The amplifier's texts and rows Apply last accepted, and the design the
+  // last Calculate solved from them, for the check panel.
+  applied: null,
+  solved: null,
+  checkPanel: null, // the panel, once its script has loaded
 };
 
 // The decimal separator of the browser's language, as the desktop program
@@ -181,6 +186,11 @@ function apply(amp) {
     presentClamp(outcome);
     break;
   case 'accepted': {
+    page.applied = {
+      fields: textsOf(page.amplifierFields),
+      purpose: byId('ComboBox1').selectedIndex,
+      signal: byId('ComboBox2').selectedIndex,
+    };
     byId('Label1').textContent = outcome.texts.Label1;
     const edit9 = byId('Edit9');
     edit9.value = outcome.texts.Edit9;
@@ -212,7 +222,17 @@ function calculate(amp) {
     presentClamp(outcome);
     break;
   case 'solved':
+    page.solved = {
+      ...page.applied,
+      Edit9: byId('Edit9').value,
+      Edit7: byId('Edit7').value,
+      separator: page.separator,
+      record: amp.recordBytes(),
+      values: amp.record(),
+    };
     showResults(outcome.texts);
+    // An open check panel follows the design.
+    page.checkPanel?.then((panel) => panel.designSolved(page.solved));
     break;
   case 'no_operating_point':
     showNote();
@@ -220,6 +240,17 @@ function calculate(amp) {
   default: // incomplete: silent
     break;
   }
+}
+
+// The check panel's script and module load at its first opening, so that
+// the page's first result never waits for them.
+function openCheck() {
+  page.checkPanel ??= import('./check_panel.js')
+      .then(({ createCheckPanel }) => createCheckPanel(page.separator));
+  page.checkPanel.then((panel) => panel.open(page.solved), (error) => {
+    page.checkPanel = null;
+    showErrorBox(`The check could not be loaded: ${error}`);
+  });
 }
 
 // The text of the signal-kind row selected, as the report names it: the
@@ -255,6 +286,7 @@ function connect() {
   byId('Form2-Button2').addEventListener('click', () => withModule((amp) => {
     download('Tarnovel.txt', amp.reportBytes(selectedSignalKind()));
   }));
+  byId('Form2-Button3').addEventListener('click', openCheck);
   byId('Form3-Button1').addEventListener('click', () => hideWindow('Form3', 'Button4'));
   byId('Form3-Button2').addEventListener('click', () => withModule((amp) => {
     download('Power_Help.txt', amp.helpBytes(byId('Form3-Memo1').value));
