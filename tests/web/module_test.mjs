@@ -176,9 +176,22 @@ test('the stages on the persistent record give the command line\'s texts and rep
   assert.equal(again.texts.Label29, '2 x 26,5 V   1,2 A     63  VA (W)');
 });
 
-// The check's module on the page's record, against the native check of the
-// same design. The record is solved by the page's module; the check's module
-// takes its bytes.
+// The check's module on the page's record, against the check of the same
+// design by the command line: the module's own build exactly, the native one
+// to 1e-9 (a time-domain run carries the last-place differences of the
+// record, which the two long doubles give, a little further).
+function assertCloseJson(a, b, where) {
+  if (typeof b === 'number' && typeof a === 'number') {
+    assert.ok(Math.abs(a - b) <= 1e-9 * Math.max(Math.abs(a), Math.abs(b)), `${where}: ${a} vs ${b}`);
+  } else if (b !== null && typeof b === 'object') {
+    assert.deepEqual(Object.keys(a ?? {}), Object.keys(b), where);
+    for (const key of Object.keys(b)) assertCloseJson(a[key], b[key], `${where}.${key}`);
+  } else {
+    assert.equal(a, b, where);
+  }
+}
+
+// The record is solved by the page's module; the check's module takes its bytes.
 function solveOnRecord({ fields, purpose = 0, signal = 0, Edit9, Edit7 }) {
   const all = { Edit4: '4', Edit6: '0', ...fields };
   assert.equal(amp.apply({ fields: all, purpose, signal }).outcome, 'accepted');
@@ -204,7 +217,8 @@ test('the check of the page\'s record is the command line\'s check --json', () =
   for (const [name, design, parameters, load, args] of cases) {
     const reply = check.run({ record: solveOnRecord(design), parameters, load });
     assert.equal(reply.outcome, 'completed', name);
-    assertSameJson(reply.check, JSON.parse(native(['check', ...args, '--json']).stdout), name);
+    assert.deepEqual(reply.check, JSON.parse(amp.run(['check', ...args, '--json']).stdout), name);
+    assertCloseJson(reply.check, JSON.parse(native(['check', ...args, '--json']).stdout), name);
     // One shown text per figure row, from the same figures.
     assert.deepEqual(reply.shown.figures.map((row) => row.key),
                      check.tables().figures.map((row) => row.key), name);
@@ -232,9 +246,10 @@ test('the sweep over the source voltage is the command line\'s sweep --json', ()
   // Every 3 V over the field's range, with the check's rails of the defaults.
   const reply = check.sweep({ ...design, over: 'usource', check: true });
   assert.equal(reply.outcome, 'swept');
-  const theirs = native(['sweep', '--over=usource', '--from=6', '--to=120', '--points=39', '--check',
-                         ...amp1, '--usource=35', '--cf=4700', '--json']);
-  assertSameJson(reply.sweep, JSON.parse(theirs.stdout), 'usource');
+  const args = ['sweep', '--over=usource', '--from=6', '--to=120', '--points=39', '--check', ...amp1,
+                '--usource=35', '--cf=4700', '--json'];
+  assert.deepEqual(reply.sweep, JSON.parse(amp.run(args).stdout));
+  assertCloseJson(reply.sweep, JSON.parse(native(args).stdout), 'usource');
   // Over the capacitance: the E12 values from 1000 to 100000 uF.
   const cf = check.sweep({ ...design, over: 'cf' });
   assert.deepEqual(cf.sweep.points.map((p) => p.value).slice(0, 4), [1000, 1200, 1500, 1800]);
