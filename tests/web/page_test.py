@@ -183,7 +183,9 @@ class PageTest(unittest.TestCase):
         self.fail(f"{what} did not happen in {seconds} s")
 
     def figure_text(self, key, arm="plus"):
-        return self.by_id(f"figure-{key}-{arm}").text
+        """The shown figure; empty until the panel has built its table."""
+        found = self.driver.find_elements(By.ID, f"figure-{key}-{arm}")
+        return found[0].text if found else ""
 
     def assert_shown(self, shown, value, where):
         """A shown figure is the value to its last shown digit."""
@@ -226,19 +228,19 @@ class PageTest(unittest.TestCase):
             self.assertTrue(self.figure_text(row["key"]).startswith("⚠"))
 
         # A parameter changed by keys: the figures follow, and a refused one is named.
-        field = self.by_id("check-mains_voltage")
+        field = self.by_id("check-diode_vf")
         field.send_keys(Keys.CONTROL, "a")
-        field.send_keys("300")
-        self.wait_for(lambda: self.by_id("check-mains_voltage-error").text, "the refusal")
-        self.assertIn("100 to 250", self.by_id("check-mains_voltage-error").text)
+        field.send_keys("5")
+        self.wait_for(lambda: self.by_id("check-diode_vf-error").text, "the refusal")
+        self.assertIn("0.2 to 2", self.by_id("check-diode_vf-error").text)
         self.assertEqual(field.get_attribute("aria-invalid"), "true")
         before = self.figure_text("rail_mean_V")
-        field.send_keys(Keys.BACKSPACE * 3, "250")
+        field.send_keys(Keys.BACKSPACE, "1.5")
         self.wait_for(lambda: self.figure_text("rail_mean_V") != before, "the new check")
-        self.assertEqual(self.by_id("check-mains_voltage-error").text, "")
+        self.assertEqual(self.by_id("check-diode_vf-error").text, "")
         self.assert_shown(self.figure_text("rail_mean_V"),
-                          self.check_reference("--mains-voltage=250")["figures"]["rail_mean_V"],
-                          "rail_mean_V at 250 V")
+                          self.check_reference("--diode-vf=1.5")["figures"]["rail_mean_V"],
+                          "rail_mean_V with 1.5 V diodes")
         self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "#check-rails canvas"))
 
         # The sweep over the capacitance without the check's rails, by keys.
