@@ -363,6 +363,14 @@ class PageTest(unittest.TestCase):
             texts, _ = self.reference([*EXAMPLE1, "--decimal-separator=,"])
             self.assertEqual(self.results(driver), texts)
             self.assertIn("26,5", texts["Label29"])
+            # The single-file page runs the check in the page, with its comma.
+            self.by_id("Form2-Button3", driver).click()
+            for _ in range(600):
+                found = driver.find_elements(By.ID, "figure-rail_mean_V-plus")
+                if found and found[0].text:
+                    break
+                time.sleep(0.1)
+            self.assertEqual(found[0].text, "32,4")
         finally:
             browser.quit()
 

@@ -178,6 +178,7 @@ function apply(amp) {
     signal: byId('ComboBox2').selectedIndex,
     separator: page.separator,
   });
+  forgetSolved();
   switch (outcome.outcome) {
   case 'error':
     showErrorBox(outcome.message);
@@ -214,6 +215,7 @@ function calculate(amp) {
     Edit7: byId('Edit7').value,
     separator: page.separator,
   });
+  forgetSolved();
   switch (outcome.outcome) {
   case 'error':
     showErrorBox(outcome.message);
@@ -222,17 +224,18 @@ function calculate(amp) {
     presentClamp(outcome);
     break;
   case 'solved':
+    // The record itself is read when the check needs it: until then any
+    // stage that touches it forgets this design.
     page.solved = {
       ...page.applied,
       Edit9: byId('Edit9').value,
       Edit7: byId('Edit7').value,
       separator: page.separator,
-      record: amp.recordBytes(),
-      values: amp.record(),
     };
+    byId('Form2-Button3').disabled = false;
     showResults(outcome.texts);
-    // An open check panel follows the design.
-    page.checkPanel?.then((panel) => panel.designSolved(page.solved));
+    // A check panel already loaded follows the design.
+    if (page.checkPanel) page.checkPanel.then((panel) => panel.designSolved(withRecord(amp)));
     break;
   case 'no_operating_point':
     showNote();
@@ -242,12 +245,28 @@ function calculate(amp) {
   }
 }
 
+// The design Calculate solved, with its record's bytes (for the check's
+// module) and fields (for the sweep's mark), read once.
+function withRecord(amp) {
+  page.solved.record ??= amp.recordBytes();
+  page.solved.values ??= amp.record();
+  return page.solved;
+}
+
+// Apply and Calculate change the record: the check waits for the next solve.
+function forgetSolved() {
+  page.solved = null;
+  byId('Form2-Button3').disabled = true;
+}
+
 // The check panel's script and module load at its first opening, so that
 // the page's first result never waits for them.
 function openCheck() {
+  if (!page.solved) return;
+  const design = withRecord(page.amp);
   page.checkPanel ??= import('./check_panel.js')
       .then(({ createCheckPanel }) => createCheckPanel(page.separator));
-  page.checkPanel.then((panel) => panel.open(page.solved), (error) => {
+  page.checkPanel.then((panel) => panel.open(design), (error) => {
     page.checkPanel = null;
     showErrorBox(`The check could not be loaded: ${error}`);
   });

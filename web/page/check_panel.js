@@ -63,17 +63,15 @@ class WorkerRunner {
 
 // In the page: the call waits for the status to be painted, then runs;
 // a call overtaken by a newer one before it started is not run at all.
+// The runs share one instance of the module.
 class InPlaceRunner {
-  #loading;
+  static #loading = null;
   #sequence = 0;
-
-  constructor(factory) {
-    this.#loading = factory();
-  }
 
   async call(method, request) {
     const id = ++this.#sequence;
-    const check = await this.#loading;
+    InPlaceRunner.#loading ??= inPlaceCheck();
+    const check = await InPlaceRunner.#loading;
     await new Promise((resolve) => setTimeout(resolve, 30));
     if (id !== this.#sequence) throw new Cancelled();
     return check[method](request);
@@ -81,7 +79,7 @@ class InPlaceRunner {
 }
 
 function runner() {
-  return inPlaceCheck ? new InPlaceRunner(inPlaceCheck) : new WorkerRunner();
+  return inPlaceCheck ? new InPlaceRunner() : new WorkerRunner();
 }
 
 // --- The charting library --------------------------------------------------
@@ -354,9 +352,11 @@ class CheckPanel {
     });
   }
 
+  // The focus goes back to the Check button, or to Calculate when the
+  // results were closed meanwhile.
   #close() {
     byId('Form4').hidden = true;
-    byId('Form2-Button3').focus();
+    byId(byId('Form2').hidden ? 'Button2' : 'Form2-Button3').focus();
   }
 
   open(design) {
