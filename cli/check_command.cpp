@@ -54,6 +54,8 @@ ordered_json ParametersJson(const CheckParameters& params) {
     return j;
 }
 
+} // namespace
+
 ordered_json CheckJson(const CheckOutcome& check) {
     ordered_json figures;
     ForEachFigure(check.figures, [&](const char* key, double value) { figures[key] = value; });
@@ -65,6 +67,8 @@ ordered_json CheckJson(const CheckOutcome& check) {
             {"figures", std::move(figures)},
             {"warnings", std::move(warnings)}};
 }
+
+namespace {
 
 // Characters, not bytes, of a UTF-8 text, for lining up columns.
 std::size_t Width(const std::string& text) {

@@ -3,6 +3,8 @@
 #include "options.h"
 #include "sim/check_parameters.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <iosfwd>
 #include <optional>
@@ -10,6 +12,10 @@
 
 namespace CLI {
 class App;
+}
+
+namespace ampsupply {
+struct CheckOutcome;
 }
 
 namespace ampsupply::cli {
@@ -33,6 +39,11 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& check);
 // The text of the first option refused, or nothing.
 std::optional<std::string> ReadCheckParameters(const CliOptions& options, const CheckOptions& check,
                                                CheckParameters& params);
+
+// A completed check as --json prints it: {"parameters" (every default filled
+// in; null where another parameter decides), "figures" (SI, by key),
+// "warnings": [{code, en, ru, value, limit}]}. The web page's check reads it too.
+nlohmann::ordered_json CheckJson(const CheckOutcome& check);
 
 // Runs the stages and, once they solved the supply, the check; the exit
 // status. Until the supply is solved it is the plain run (its messages and

@@ -70,6 +70,8 @@ bool HasRails(const SweepPoint& point) {
     return point.rails && point.rails->status == CheckStatus::Completed;
 }
 
+} // namespace
+
 ordered_json SweepJson(const std::string& over, const SweepOutcome& sweep) {
     ordered_json points = ordered_json::array();
     for (const SweepPoint& point : sweep.points) {
@@ -96,6 +98,8 @@ ordered_json SweepJson(const std::string& over, const SweepOutcome& sweep) {
     }
     return {{"over", over}, {"points", std::move(points)}};
 }
+
+namespace {
 
 std::string SweepCsv(const FieldInfo& over, const SweepOutcome& sweep, bool check) {
     std::string csv = std::string(over.option) + "_" + std::string(over.unit) + ",outcome";

@@ -2,12 +2,18 @@
 
 #include "options.h"
 
+#include <nlohmann/json.hpp>
+
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 namespace CLI {
 class App;
+}
+
+namespace ampsupply {
+struct SweepOutcome;
 }
 
 namespace ampsupply::cli {
@@ -29,6 +35,11 @@ struct SweepOptions {
 
 // Declares the subcommand on app; the design's options stay those of app.
 CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& sweep);
+
+// A sweep as --json prints it: {"over", "points": [{value, outcome, message?,
+// texts? and record? (solved), check? (rails or their error)}]}. The web
+// page's sweep reads it too.
+nlohmann::ordered_json SweepJson(const std::string& over, const SweepOutcome& sweep);
 
 // Runs the sweep and prints it; the exit status. Until Apply accepts the
 // amplifier it is the plain run (its messages and exit status); after that

@@ -31,6 +31,8 @@ web=(
     # build: Debian's Emscripten brings clang, lld and binaryen; the two
     # header-only libraries of the command line
     emscripten nodejs cmake make libcli11-dev nlohmann-json3-dev
+    # the check panel's plots: copied into the site at build time
+    libjs-dygraphs
     # tests and benchmark: the browser driven by Selenium
     chromium chromium-driver python3-selenium
 )

@@ -93,6 +93,11 @@ class AmpSupply {
     return call(this.#core, 'ampsupply_record', {});
   }
 
+  // The record's bytes, which the check's module takes (ampsupply_check.mjs).
+  recordBytes() {
+    return this.#bytes('ampsupply_record_bytes', {});
+  }
+
   #bytes(name, request) {
     const core = this.#core;
     const start = core.ccall(name, 'number', ['string'], [JSON.stringify(request)]);

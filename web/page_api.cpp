@@ -133,6 +133,12 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_record() {
     return Reply(RecordJson(g_design));
 }
 
+// The bytes of the module's record as they lie in memory, for the check's
+// module (check_api.cpp), which is built from the same sources.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_record_bytes() {
+    return Bytes(std::string(reinterpret_cast<const char*>(&g_design), sizeof g_design));
+}
+
 // The bytes of Tarnovel.txt for the module's record, as the results window
 // saves them: {"signalKind": the selected row's text, "" when none}.
 EMSCRIPTEN_KEEPALIVE const char* ampsupply_report_bytes(const char* requestJson) {

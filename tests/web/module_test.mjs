@@ -23,11 +23,15 @@ const nativeCli = path.resolve(process.env.AMPSUPPLY_NATIVE_CLI ??
 const site = path.resolve(process.env.AMPSUPPLY_SITE ?? path.join(root, 'build-web/site'));
 
 let amp;
+let check;
 let folder;
 
 before(async () => {
   const { default: createAmpSupply } = await import(pathToFileURL(path.join(site, 'ampsupply.mjs')));
   amp = await createAmpSupply();
+  const { default: createAmpSupplyCheck } =
+      await import(pathToFileURL(path.join(site, 'ampsupply_check.mjs')));
+  check = await createAmpSupplyCheck();
   folder = mkdtempSync(path.join(tmpdir(), 'ampsupply-web-'));
 });
 
@@ -170,4 +174,85 @@ test('the stages on the persistent record give the command line\'s texts and rep
   // Calculate again on the same record, with the comma: the texts follow the separator.
   const again = amp.calculate({ Edit9: '35', Edit7: '10000', separator: ',' });
   assert.equal(again.texts.Label29, '2 x 26,5 V   1,2 A     63  VA (W)');
+});
+
+// The check's module on the page's record, against the check of the same
+// design by the command line: the module's own build exactly, the native one
+// to 1e-9 (a time-domain run carries the last-place differences of the
+// record, which the two long doubles give, a little further).
+function assertCloseJson(a, b, where) {
+  if (typeof b === 'number' && typeof a === 'number') {
+    assert.ok(Math.abs(a - b) <= 1e-9 * Math.max(Math.abs(a), Math.abs(b)), `${where}: ${a} vs ${b}`);
+  } else if (b !== null && typeof b === 'object') {
+    assert.deepEqual(Object.keys(a ?? {}), Object.keys(b), where);
+    for (const key of Object.keys(b)) assertCloseJson(a[key], b[key], `${where}.${key}`);
+  } else {
+    assert.equal(a, b, where);
+  }
+}
+
+// The record is solved by the page's module; the check's module takes its bytes.
+function solveOnRecord({ fields, purpose = 0, signal = 0, Edit9, Edit7 }) {
+  const all = { Edit4: '4', Edit6: '0', ...fields };
+  assert.equal(amp.apply({ fields: all, purpose, signal }).outcome, 'accepted');
+  assert.equal(amp.calculate({ Edit9, Edit7 }).outcome, 'solved');
+  return amp.recordBytes();
+}
+
+const fields1 = { Edit2: '100', Edit3: '2', Edit1: '4', Edit5: '100' };
+
+test('the check of the page\'s record is the command line\'s check --json', () => {
+  // name, the page's design, the check's texts and load, the same as options
+  const cases = [
+    ['example 1, defaults', { fields: fields1, Edit9: '35', Edit7: '10000' }, {}, undefined,
+     example1],
+    ['example 2, sine load at 240 V and 60 Hz',
+     { fields: { Edit2: '200', Edit3: '1', Edit1: '4', Edit5: '100' }, purpose: 1, signal: 7,
+       Edit9: '50', Edit7: '10000' },
+     { mains_voltage: '240', mains_frequency: '60', esr: '', winding_resistance: '0.5' }, 'sine',
+     ['--pout=200', '--channels=1', '--zload=4', '--i0=100', '--purpose=subwoofer',
+      '--signal=cinema', '--usource=50', '--cf=10000', '--mains-voltage=240',
+      '--mains-frequency=60', '--winding-resistance=0.5', '--load=sine']],
+  ];
+  for (const [name, design, parameters, load, args] of cases) {
+    const reply = check.run({ record: solveOnRecord(design), parameters, load });
+    assert.equal(reply.outcome, 'completed', name);
+    assert.deepEqual(reply.check, JSON.parse(amp.run(['check', ...args, '--json']).stdout), name);
+    assertCloseJson(reply.check, JSON.parse(native(['check', ...args, '--json']).stdout), name);
+    // One shown text per figure row, from the same figures.
+    assert.deepEqual(reply.shown.figures.map((row) => row.key),
+                     check.tables().figures.map((row) => row.key), name);
+    assert.ok(reply.waveforms.window.t_s.length > 100, name);
+  }
+});
+
+test('a refused parameter gives the command line\'s message and no check', () => {
+  const record = solveOnRecord({ fields: fields1, Edit9: '35', Edit7: '10000' });
+  for (const [key, option, text] of [['mains_voltage', '--mains-voltage', '300'],
+                                     ['diode_vf', '--diode-vf', '0,8']]) {
+    const reply = check.run({ record, parameters: { [key]: text } });
+    assert.equal(reply.outcome, 'refused', key);
+    const theirs = native(['check', ...example1, `${option}=${text}`]);
+    assert.equal(theirs.exitCode, 2, key);
+    assert.equal(`${option}: ${reply.errors[key]}\n`, theirs.stderr, key);
+  }
+  // A record of another build's layout is a fault of the page, said so.
+  assert.throws(() => check.run({ record: new Uint8Array(3) }), /the record has 3 bytes/);
+});
+
+test('the sweep over the source voltage is the command line\'s sweep --json', () => {
+  const design = { fields: { Edit4: '4', Edit6: '0', ...fields1 }, purpose: 0, signal: 0,
+                   Edit9: '35', Edit7: '4700' };
+  // Every 3 V over the field's range, with the check's rails of the defaults.
+  const reply = check.sweep({ ...design, over: 'usource', check: true });
+  assert.equal(reply.outcome, 'swept');
+  const args = ['sweep', '--over=usource', '--from=6', '--to=120', '--points=39', '--check', ...amp1,
+                '--usource=35', '--cf=4700', '--json'];
+  assert.deepEqual(reply.sweep, JSON.parse(amp.run(args).stdout));
+  assertCloseJson(reply.sweep, JSON.parse(native(args).stdout), 'usource');
+  // Over the capacitance: the E12 values from 1000 to 100000 uF.
+  const cf = check.sweep({ ...design, over: 'cf' });
+  assert.deepEqual(cf.sweep.points.map((p) => p.value).slice(0, 4), [1000, 1200, 1500, 1800]);
+  assert.equal(cf.sweep.points.length, 25);
+  assert.equal(cf.sweep.points.at(-1).value, 100000);
 });

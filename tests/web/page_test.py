@@ -173,6 +173,86 @@ class PageTest(unittest.TestCase):
         self.keys(Keys.TAB, Keys.ENTER)
         self.assertEqual(self.downloaded("Tarnovel.txt"), report)
 
+    def wait_for(self, condition, what, seconds=60):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.1)
+        self.fail(f"{what} did not happen in {seconds} s")
+
+    def figure_text(self, key, arm="plus"):
+        """The shown figure; empty until the panel has built its table."""
+        found = self.driver.find_elements(By.ID, f"figure-{key}-{arm}")
+        return found[0].text if found else ""
+
+    def assert_shown(self, shown, value, where):
+        """A shown figure is the value to its last shown digit."""
+        text = shown.replace("⚠", "").strip()
+        decimals = len(text.split(".")[1]) if "." in text else 0
+        self.assertLessEqual(abs(float(text) - value), 0.5 * 10 ** -decimals + 1e-9 * abs(value),
+                             f"{where}: {shown} for {value}")
+
+    def check_reference(self, *options):
+        done = native(["check", *EXAMPLE1, *options, "--json"], self.work)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return json.loads(done.stdout)
+
+    def test_the_check_by_keyboard_shows_the_native_figures_and_a_sweep(self):
+        self.open()
+        self.type_amplifier("100", "2", "4", "100")
+        self.press_apply()
+        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
+        # Close, Save, then Check.
+        self.keys(Keys.TAB, Keys.TAB)
+        self.assertEqual(self.focused_id(), "Form2-Button3")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
+
+        reference = self.check_reference()
+        rows = json.loads(subprocess.run(
+            ["node", "--input-type=module", "-e",
+             "import c from '%s'; console.log(JSON.stringify((await c()).tables().figures));"
+             % (SITE / "ampsupply_check.mjs").as_uri()],
+            capture_output=True, text=True, check=True).stdout)
+        for row in rows:
+            self.assert_shown(self.figure_text(row["key"]),
+                              reference["figures"][row["key"]] * row["scale"], row["key"])
+        # Each warning marked in its row and said beneath the table.
+        warnings = self.by_id("check-warnings").text
+        self.assertTrue(reference["warnings"])
+        for warning in reference["warnings"]:
+            self.assertIn(warning["en"], warnings)
+            row = next(r for r in rows if r["warning"] == warning["code"])
+            self.assertTrue(self.figure_text(row["key"]).startswith("⚠"))
+
+        # A parameter changed by keys: the figures follow, and a refused one is named.
+        field = self.by_id("check-diode_vf")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("5")
+        self.wait_for(lambda: self.by_id("check-diode_vf-error").text, "the refusal")
+        self.assertIn("0.2 to 2", self.by_id("check-diode_vf-error").text)
+        self.assertEqual(field.get_attribute("aria-invalid"), "true")
+        before = self.figure_text("rail_mean_V")
+        field.send_keys(Keys.BACKSPACE, "1.5")
+        self.wait_for(lambda: self.figure_text("rail_mean_V") != before, "the new check")
+        self.assertEqual(self.by_id("check-diode_vf-error").text, "")
+        self.assert_shown(self.figure_text("rail_mean_V"),
+                          self.check_reference("--diode-vf=1.5")["figures"]["rail_mean_V"],
+                          "rail_mean_V with 1.5 V diodes")
+        self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "#check-rails canvas"))
+
+        # The sweep over the capacitance without the check's rails, by keys.
+        self.by_id("sweep-with-check").send_keys(Keys.SPACE)
+        self.keys(Keys.TAB)
+        self.assertEqual(self.focused_id(), "sweep-run")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: "points" in self.by_id("sweep-status").text, "the sweep")
+        self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "#sweep-plot canvas"))
+        self.by_id("sweep-plot").send_keys(Keys.ARROW_RIGHT)
+        self.assertIn("1000", self.by_id("sweep-readout").text)
+
     def test_typing_lets_only_digits_in_but_a_paste_arrives(self):
         self.open()
         self.keys("1x.,- 0")
@@ -283,6 +363,14 @@ class PageTest(unittest.TestCase):
             texts, _ = self.reference([*EXAMPLE1, "--decimal-separator=,"])
             self.assertEqual(self.results(driver), texts)
             self.assertIn("26,5", texts["Label29"])
+            # The single-file page runs the check in the page, with its comma.
+            self.by_id("Form2-Button3", driver).click()
+            for _ in range(600):
+                found = driver.find_elements(By.ID, "figure-rail_mean_V-plus")
+                if found and found[0].text:
+                    break
+                time.sleep(0.1)
+            self.assertEqual(found[0].text, "32,4")
         finally:
             browser.quit()
 

@@ -20,6 +20,11 @@ const page = {
   // In the order Apply checks them, which is the tab order.
   amplifierFields: [...document.querySelectorAll('.fields.amplifier input')],
   supplyFields: [...document.querySelectorAll('.fields.supply input')],
+  // The amplifier's texts and rows Apply last accepted, and the design the
+  // last Calculate solved from them, for the check panel.
+  applied: null,
+  solved: null,
+  checkPanel: null, // the panel, once its script has loaded
 };
 
 // The decimal separator of the browser's language, as the desktop program
@@ -173,6 +178,7 @@ function apply(amp) {
     signal: byId('ComboBox2').selectedIndex,
     separator: page.separator,
   });
+  forgetSolved();
   switch (outcome.outcome) {
   case 'error':
     showErrorBox(outcome.message);
@@ -181,6 +187,11 @@ function apply(amp) {
     presentClamp(outcome);
     break;
   case 'accepted': {
+    page.applied = {
+      fields: textsOf(page.amplifierFields),
+      purpose: byId('ComboBox1').selectedIndex,
+      signal: byId('ComboBox2').selectedIndex,
+    };
     byId('Label1').textContent = outcome.texts.Label1;
     const edit9 = byId('Edit9');
     edit9.value = outcome.texts.Edit9;
@@ -204,6 +215,7 @@ function calculate(amp) {
     Edit7: byId('Edit7').value,
     separator: page.separator,
   });
+  forgetSolved();
   switch (outcome.outcome) {
   case 'error':
     showErrorBox(outcome.message);
@@ -212,7 +224,18 @@ function calculate(amp) {
     presentClamp(outcome);
     break;
   case 'solved':
+    // The record itself is read when the check needs it: until then any
+    // stage that touches it forgets this design.
+    page.solved = {
+      ...page.applied,
+      Edit9: byId('Edit9').value,
+      Edit7: byId('Edit7').value,
+      separator: page.separator,
+    };
+    byId('Form2-Button3').disabled = false;
     showResults(outcome.texts);
+    // A check panel already loaded follows the design.
+    if (page.checkPanel) page.checkPanel.then((panel) => panel.designSolved(withRecord(amp)));
     break;
   case 'no_operating_point':
     showNote();
@@ -220,6 +243,33 @@ function calculate(amp) {
   default: // incomplete: silent
     break;
   }
+}
+
+// The design Calculate solved, with its record's bytes (for the check's
+// module) and fields (for the sweep's mark), read once.
+function withRecord(amp) {
+  page.solved.record ??= amp.recordBytes();
+  page.solved.values ??= amp.record();
+  return page.solved;
+}
+
+// Apply and Calculate change the record: the check waits for the next solve.
+function forgetSolved() {
+  page.solved = null;
+  byId('Form2-Button3').disabled = true;
+}
+
+// The check panel's script and module load at its first opening, so that
+// the page's first result never waits for them.
+function openCheck() {
+  if (!page.solved) return;
+  const design = withRecord(page.amp);
+  page.checkPanel ??= import('./check_panel.js')
+      .then(({ createCheckPanel }) => createCheckPanel(page.separator));
+  page.checkPanel.then((panel) => panel.open(design), (error) => {
+    page.checkPanel = null;
+    showErrorBox(`The check could not be loaded: ${error}`);
+  });
 }
 
 // The text of the signal-kind row selected, as the report names it: the
@@ -255,6 +305,7 @@ function connect() {
   byId('Form2-Button2').addEventListener('click', () => withModule((amp) => {
     download('Tarnovel.txt', amp.reportBytes(selectedSignalKind()));
   }));
+  byId('Form2-Button3').addEventListener('click', openCheck);
   byId('Form3-Button1').addEventListener('click', () => hideWindow('Form3', 'Button4'));
   byId('Form3-Button2').addEventListener('click', () => withModule((amp) => {
     download('Power_Help.txt', amp.helpBytes(byId('Form3-Memo1').value));

@@ -1,0 +1,32 @@
+#include "sweep_series.h"
+
+#include "calc/fields.h"
+
+#include <cmath>
+
+namespace ampsupply {
+
+void SetStandardSeries(SweepRequest& request, Field over) {
+    request.over = over;
+    request.values.clear();
+    if (over == Field::CfReal) {
+        constexpr double kE12[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+        const FieldInfo& cf = InfoOf(Field::CfReal);
+        for (double decade = 1; decade <= static_cast<double>(cf.high); decade *= 10)
+            for (double step : kE12) {
+                // Rounded to 0.1 uF: 1.2 * 1000 is not 1200 in binary.
+                const double value = std::round(step * decade * 10) / 10;
+                if (value >= static_cast<double>(cf.low) && value <= static_cast<double>(cf.high))
+                    request.values.push_back(value);
+            }
+        return;
+    }
+    constexpr double kStep_V = 3;
+    const FieldInfo& u = InfoOf(Field::UsourceReal);
+    request.from = static_cast<double>(u.low);
+    request.to = static_cast<double>(u.high);
+    request.points = static_cast<int>(std::lround((request.to - request.from) / kStep_V)) + 1;
+    request.logarithmic = false;
+}
+
+} // namespace ampsupply

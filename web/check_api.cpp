@@ -1,0 +1,341 @@
+// The C functions of the check's module (ampsupply-check), which the
+// JavaScript wrapper ampsupply_check.mjs calls: the supply check of a solved
+// design and the sweeps of the check panel. The page loads this module only
+// when its check panel first opens, and runs it in a worker. Requests and
+// replies are JSON texts in UTF-8; a reply stays valid until the next call.
+// The module has no design record of its own: a check receives the page's
+// record (the core module's bytes of it), a sweep the texts the page's
+// stages read, as the desktop check window receives them.
+
+#include "calc/calculate_stage.h"
+#include "calc/fields.h"
+#include "calc/number_text.h"
+#include "calc/supply_design.h"
+#include "cli/check_command.h"
+#include "cli/sweep_command.h"
+#include "sim/check.h"
+#include "sim/check_parameters.h"
+#include "sim/figure_rows.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_series.h"
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <exception>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using namespace ampsupply;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<TSupplyDesign>,
+              "the record crosses from the page's module as its bytes");
+
+std::string g_reply;
+
+const char* Reply(const ordered_json& reply) {
+    g_reply = reply.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    return g_reply.c_str();
+}
+
+const char* Fault(const std::exception& e) {
+    return Reply({{"outcome", "fault"}, {"message", e.what()}});
+}
+
+char TakeSeparator(const json& request) {
+    const std::string separator = request.value("separator", std::string("."));
+    const char c = separator.size() == 1 ? separator[0] : '.';
+    SetDecimalSeparator(c);
+    return c;
+}
+
+std::string Utf8(std::string_view text) {
+    return std::string(text);
+}
+
+// The accepted values of a parameter in both languages, for its field's description.
+std::string Accepted(const CheckParameterRow& row, char separator) {
+    const std::string lo = ParameterNumberText(row.min, separator);
+    const std::string hi = ParameterNumberText(row.max, separator);
+    const std::string unit = row.unit.empty() ? "" : " " + Utf8(row.unit);
+    std::string text = row.ends_only ? "Accepted: " + lo + " or " + hi + unit +
+                                           " / Допустимо: " + lo + " или " + hi + unit
+                                     : "Accepted: " + lo + " to " + hi + unit +
+                                           " / Допустимо: от " + lo + " до " + hi + unit;
+    if (row.optional_value)
+        text += "; empty: derived from the design / пусто: по расчету";
+    return text;
+}
+
+bool Blank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The parameters as typed: {"parameters": {key: text}, "load": name}. A key
+// left out takes its default; an empty text leaves a derived value to the
+// design. Every refusal goes into errors, under its key.
+CheckParameters ReadParameters(const json& request, char separator, ordered_json& errors) {
+    CheckParameters params;
+    const json texts = request.value("parameters", json::object());
+    for (const CheckParameterRow& row : CheckParameterRows()) {
+        const std::string key(row.json_key);
+        if (!texts.contains(key))
+            continue;
+        const std::string text = texts.at(key).get<std::string>();
+        if (row.optional_value && Blank(text))
+            continue;
+        const ParsedValue parsed = ParseCheckParameter(row.parameter, text, separator);
+        if (!parsed.value) {
+            errors[key] = parsed.error;
+            continue;
+        }
+        if (row.value)
+            params.*row.value = *parsed.value;
+        else
+            params.*row.optional_value = *parsed.value;
+    }
+    if (request.contains("load")) {
+        const ParsedLoadKind load = ParseLoadKind(request.at("load").get<std::string>());
+        if (load.kind)
+            params.load = *load.kind;
+        else
+            errors["load"] = load.error;
+    }
+    return params;
+}
+
+TSupplyDesign RecordOf(const json& bytes) {
+    const auto values = bytes.get<std::vector<unsigned char>>();
+    TSupplyDesign design{};
+    if (values.size() != sizeof design)
+        throw std::invalid_argument("the record has " + std::to_string(values.size()) +
+                                    " bytes, not " + std::to_string(sizeof design));
+    std::memcpy(&design, values.data(), sizeof design);
+    return design;
+}
+
+ordered_json WaveformsJson(const Waveforms& w) {
+    return {{"t_s", w.t_s},
+            {"rail_plus_V", w.rail_plus_V},
+            {"rail_minus_V", w.rail_minus_V},
+            {"secondary_A", w.secondary_A},
+            {"diode_A", w.diode_A},
+            {"capacitor_A", w.capacitor_A},
+            {"load_A", w.load_A}};
+}
+
+// The figures as the check window's table shows them: per arm where each
+// arm has its own, the warning of the row when it raised one.
+ordered_json ShownFigures(const CheckOutcome& check, char separator) {
+    ordered_json rows = ordered_json::array();
+    for (const CheckFigureRow& row : CheckFigureRows()) {
+        ordered_json shown = {{"key", row.key}};
+        if (row.arm) {
+            shown["plus"] = FigureText(check.steady.plus.*row.arm * row.scale, separator);
+            shown["minus"] = FigureText(check.steady.minus.*row.arm * row.scale, separator);
+        } else {
+            shown["plus"] = FigureText(check.figures.*row.figure * row.scale, separator);
+        }
+        for (const CheckWarning& w : check.warnings)
+            if (!row.warning.empty() && w.code == row.warning)
+                shown["warning"] = {{"en", w.en}, {"ru", w.ru}};
+        rows.push_back(std::move(shown));
+    }
+    return rows;
+}
+
+// What the empty fields stood for in this check, as the figures are shown.
+ordered_json ShownParameters(const CheckParameters& params, char separator) {
+    ordered_json shown;
+    for (const CheckParameterRow& row : CheckParameterRows()) {
+        const std::optional<double> value =
+            row.value ? std::optional<double>(params.*row.value) : params.*row.optional_value;
+        shown[std::string(row.json_key)] =
+            value ? ordered_json(FigureText(*value, separator)) : ordered_json(nullptr);
+    }
+    return shown;
+}
+
+struct Curve {
+    const char* key; // as the sweep's JSON names the value
+    const char* captionEn;
+    const char* captionRu;
+    const char* unit;
+    bool rails; // from the check's rails: only when the sweep carries them
+};
+
+// The sweep's curves, as the check window's sweep tab draws them.
+constexpr Curve kCurves[] = {
+    {"PoutPulse", "Pmax pulse", "Рмакс импульсн", "W", false},
+    {"PoutSine", "Pmax sin", "Р макс sin", "W", false},
+    {"Ptrans", "Transformer", "Трансформатор", "VA", false},
+    {"ripple_pp_V", "Ripple under music", "Пульсации при музыке", "V", true},
+    {"rail_min_V", "Lowest rail under music", "Минимум плеча при музыке", "V", true},
+};
+
+} // namespace
+
+extern "C" {
+
+// The check's tables, for the panel to build its controls from:
+// {"parameters": [{key, option, captionEn, captionRu, unit, derived,
+// defaultText, accepted}], "loads": [{name, captionEn, captionRu}],
+// "defaultLoad", "figures": [{key, captionEn, captionRu, unit, scale (shown
+// value = figure * scale), arm, warning}], "sweeps": [{over, control, captionEn, captionRu, unit}],
+// "curves": [{key, captionEn, captionRu, unit, rails}]}. Request: {"separator"}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson) {
+    try {
+        const char separator = TakeSeparator(json::parse(requestJson));
+        const CheckParameters defaults;
+        ordered_json parameters = ordered_json::array();
+        for (const CheckParameterRow& row : CheckParameterRows())
+            parameters.push_back(
+                {{"key", row.json_key},
+                 {"option", row.option},
+                 {"captionEn", row.caption_en},
+                 {"captionRu", row.caption_ru},
+                 {"unit", row.unit},
+                 {"derived", row.optional_value != nullptr},
+                 {"defaultText",
+                  row.value ? ParameterNumberText(defaults.*row.value, separator) : ""},
+                 {"accepted", Accepted(row, separator)}});
+        ordered_json loads = ordered_json::array();
+        for (const LoadKindRow& row : LoadKindRows())
+            loads.push_back(
+                {{"name", row.name}, {"captionEn", row.caption_en}, {"captionRu", row.caption_ru}});
+        ordered_json figures = ordered_json::array();
+        for (const CheckFigureRow& row : CheckFigureRows())
+            figures.push_back({{"key", row.key},
+                               {"captionEn", row.caption_en},
+                               {"captionRu", row.caption_ru},
+                               {"unit", row.unit},
+                               {"scale", row.scale},
+                               {"arm", row.arm != nullptr},
+                               {"warning", row.warning}});
+        ordered_json sweeps = ordered_json::array();
+        for (const Field field : {Field::CfReal, Field::UsourceReal}) {
+            const FieldInfo& info = InfoOf(field);
+            sweeps.push_back({{"over", info.option},
+                              {"control", info.control},
+                              {"captionEn", info.captionEn},
+                              {"captionRu", info.captionRu},
+                              {"unit", info.unit}});
+        }
+        ordered_json curves = ordered_json::array();
+        for (const Curve& curve : kCurves)
+            curves.push_back({{"key", curve.key},
+                              {"captionEn", curve.captionEn},
+                              {"captionRu", curve.captionRu},
+                              {"unit", curve.unit},
+                              {"rails", curve.rails}});
+        return Reply({{"parameters", parameters},
+                      {"loads", loads},
+                      {"defaultLoad", RowOf(CheckParameters{}.load).name},
+                      {"figures", figures},
+                      {"sweeps", sweeps},
+                      {"curves", curves}});
+    } catch (const std::exception& e) {
+        return Fault(e);
+    }
+}
+
+// The supply check of the page's solved design: {"separator", "record": the
+// core module's bytes of its record, "parameters": {key: text}, "load"} ->
+// {"outcome": "refused", "errors": {key: text}} while a parameter is refused;
+// {"outcome": "failed", "message"}; or {"outcome": "completed", "check": as
+// ampsupply-cli check --json prints it, "shown": {"figures": [{key, plus,
+// minus?, warning?}], "parameters": {key: text or null}}, "waveforms":
+// {"window", "switchOn"}: {t_s, rail_plus_V, rail_minus_V, secondary_A,
+// diode_A, capacitor_A, load_A}}.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_run(const char* requestJson) {
+    try {
+        const json request = json::parse(requestJson);
+        const char separator = TakeSeparator(request);
+        const TSupplyDesign design = RecordOf(request.at("record"));
+        ordered_json errors = ordered_json::object();
+        const CheckParameters params = ReadParameters(request, separator, errors);
+        if (!errors.empty())
+            return Reply({{"outcome", "refused"}, {"errors", errors}});
+        const CheckOutcome check = RunCheck(design, params);
+        if (check.status != CheckStatus::Completed)
+            return Reply({{"outcome", "failed"}, {"message", check.error}});
+        return Reply({{"outcome", "completed"},
+                      {"check", cli::CheckJson(check)},
+                      {"shown",
+                       {{"figures", ShownFigures(check, separator)},
+                        {"parameters", ShownParameters(check.parameters, separator)}}},
+                      {"waveforms",
+                       {{"window", WaveformsJson(check.waveforms)},
+                        {"switchOn", WaveformsJson(check.switch_on)}}}});
+    } catch (const std::exception& e) {
+        return Fault(e);
+    }
+}
+
+// A sweep of the design over a standard series (sweep_series.h):
+// {"separator", "fields": {"Edit2": text, ...}, "ComboBox1", "ComboBox2",
+// "Edit9", "Edit7", "over": "cf" or "usource", "check": true to carry the
+// check's rails, "parameters", "load"} -> {"outcome": "swept", "sweep": as
+// ampsupply-cli sweep --json prints it, "shown": [{key: text}] per point,
+// "railsLeftOut": a refused parameter's text, when the rails were asked for}
+// or {"outcome": "not_applied", "message"} when Apply does not accept the
+// amplifier.
+EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_sweep(const char* requestJson) {
+    try {
+        const json request = json::parse(requestJson);
+        const char separator = TakeSeparator(request);
+        SweepRequest sweep;
+        const json& texts = request.at("fields");
+        for (const FieldInfo& info : Fields)
+            if (info.stage == Stage::Apply)
+                sweep.amplifier.texts[IndexOf(info.field)] =
+                    texts.at(std::string(info.control)).get<std::string>();
+        sweep.amplifier.ComboBox1 = request.at("ComboBox1").get<int>();
+        sweep.amplifier.ComboBox2 = request.at("ComboBox2").get<int>();
+        sweep.usourceText = request.at("Edit9").get<std::string>();
+        sweep.cfText = request.at("Edit7").get<std::string>();
+        const std::string over = request.at("over").get<std::string>();
+        SetStandardSeries(sweep, over == "usource" ? Field::UsourceReal : Field::CfReal);
+        ordered_json reply = {{"outcome", "swept"}};
+        if (request.value("check", false)) {
+            ordered_json errors = ordered_json::object();
+            const CheckParameters params = ReadParameters(request, separator, errors);
+            if (errors.empty())
+                sweep.check = params;
+            else
+                reply["railsLeftOut"] = errors.begin().value();
+        }
+        if (const auto problem = SweepRequestError(sweep))
+            throw std::invalid_argument(*problem);
+        const SweepOutcome outcome = RunSweep(sweep);
+        if (!outcome.applyError.empty() || outcome.apply.status != StageStatus::Accepted)
+            return Reply({{"outcome", "not_applied"}, {"message", outcome.applyError}});
+        ordered_json swept = cli::SweepJson(over == "usource" ? "usource" : "cf", outcome);
+        ordered_json shown = ordered_json::array();
+        for (const ordered_json& point : swept.at("points")) {
+            ordered_json texts = {
+                {"value", FigureText(point.at("value").get<double>(), separator)}};
+            for (const char* part : {"record", "check"})
+                if (point.contains(part))
+                    for (const auto& [key, value] : point.at(part).items())
+                        if (value.is_number())
+                            texts[key] = FigureText(value.get<double>(), separator);
+            shown.push_back(std::move(texts));
+        }
+        reply["sweep"] = std::move(swept);
+        reply["shown"] = std::move(shown);
+        return Reply(reply);
+    } catch (const std::exception& e) {
+        return Fault(e);
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,593 @@
+// The supply check panel: the check's parameters, its figures per arm with
+// the warnings, the waveforms and the sweeps of the design the page last
+// solved, as the desktop check window shows them. The check's module
+// computes everything and gives the shown texts; this script lays out its
+// tables, sends the typed texts and draws the curves (dygraphs). The module
+// runs in a worker, so the page stays responsive while a check or a sweep
+// runs; a newer run ends an older one, whose results are never shown.
+
+const byId = (id) => document.getElementById(id);
+
+// The single-file page has no worker script to start: its script puts the
+// check's factory here, and the check runs in the page itself.
+const inPlaceCheck = null;
+
+// How long typing must pause before the check runs again, as on the desktop.
+const typingPauseMs = 300;
+
+const warningMark = '⚠';
+
+class Cancelled extends Error {}
+
+// --- Running the check's module --------------------------------------------
+
+// One worker per kind of run; a new call ends the worker of a call still
+// running (a module cannot be interrupted otherwise) and starts a fresh one.
+class WorkerRunner {
+  #worker = null;
+  #pending = null;
+  #sequence = 0;
+
+  #start() {
+    const worker = new Worker(new URL('check_worker.js', import.meta.url), { type: 'module' });
+    worker.addEventListener('message', ({ data }) => {
+      const pending = this.#pending;
+      if (!pending || pending.id !== data.id) return;
+      this.#pending = null;
+      if ('error' in data) pending.reject(new Error(data.error));
+      else pending.resolve(data.reply);
+    });
+    worker.addEventListener('error', (event) => {
+      event.preventDefault();
+      this.#pending?.reject(new Error(event.message || 'the check module could not be loaded'));
+      this.#pending = null;
+    });
+    this.#worker = worker;
+  }
+
+  call(method, request) {
+    if (this.#pending) {
+      this.#worker.terminate();
+      this.#worker = null;
+      this.#pending.reject(new Cancelled());
+      this.#pending = null;
+    }
+    if (!this.#worker) this.#start();
+    const id = ++this.#sequence;
+    return new Promise((resolve, reject) => {
+      this.#pending = { id, resolve, reject };
+      this.#worker.postMessage({ id, method, request });
+    });
+  }
+}
+
+// In the page: the call waits for the status to be painted, then runs;
+// a call overtaken by a newer one before it started is not run at all.
+// The runs share one instance of the module.
+class InPlaceRunner {
+  static #loading = null;
+  #sequence = 0;
+
+  async call(method, request) {
+    const id = ++this.#sequence;
+    InPlaceRunner.#loading ??= inPlaceCheck();
+    const check = await InPlaceRunner.#loading;
+    await new Promise((resolve) => setTimeout(resolve, 30));
+    if (id !== this.#sequence) throw new Cancelled();
+    return check[method](request);
+  }
+}
+
+function runner() {
+  return inPlaceCheck ? new InPlaceRunner() : new WorkerRunner();
+}
+
+// --- The charting library --------------------------------------------------
+
+// dygraphs, copied into the site, loaded with the panel (the single-file
+// page has it inside already).
+function loadCharts() {
+  if (window.Dygraph) return Promise.resolve(window.Dygraph);
+  const style = document.createElement('link');
+  style.rel = 'stylesheet';
+  style.href = new URL('dygraph.min.css', import.meta.url).href;
+  document.head.append(style);
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = new URL('dygraph.min.js', import.meta.url).href;
+    script.addEventListener('load', () => resolve(window.Dygraph));
+    script.addEventListener('error', () => reject(new Error('dygraph.min.js could not be loaded')));
+    document.head.append(script);
+  });
+}
+
+// A number of a curve as the readout shows it: four significant digits.
+function readoutNumber(value, separator) {
+  if (value === null || value === undefined || Number.isNaN(value)) return '—';
+  return Number(value.toPrecision(4)).toString().replace('.', separator);
+}
+
+// One plot: the curves, zoom and pan by mouse (dygraphs' own) and by keys
+// on the focused plot, and a readout of the selected sample.
+class Plot {
+  #Dygraph;
+  #element;
+  #readout;
+  #graph = null;
+  #rows = [];
+  #labels = [];
+  #selected = -1;
+  #describe; // (row index) -> readout text
+
+  constructor(Dygraph, element, readout) {
+    this.#Dygraph = Dygraph;
+    this.#element = element;
+    this.#readout = readout;
+    element.addEventListener('keydown', (event) => this.#key(event));
+  }
+
+  // rows: [x, y1, y2, ...] (null: no value); labels: the x label then the
+  // curves'; options: more of dygraphs' options; describe(index): the readout.
+  show(rows, labels, options, describe) {
+    this.#rows = rows;
+    this.#labels = labels;
+    this.#describe = describe;
+    this.#selected = -1;
+    this.#readout.textContent = '';
+    const all = {
+      labels,
+      legend: 'always',
+      labelsSeparateLines: false,
+      connectSeparatedPoints: false,
+      highlightCallback: (event, x, points, row) => this.#select(row, false),
+      ...options,
+    };
+    if (this.#graph) {
+      this.#graph.updateOptions({ file: rows, ...all, dateWindow: null, valueRange: null });
+    } else {
+      this.#graph = new this.#Dygraph(this.#element, rows, all);
+    }
+  }
+
+  clear() {
+    this.#graph?.destroy();
+    this.#graph = null;
+    this.#rows = [];
+    this.#readout.textContent = '';
+  }
+
+  #select(row, move) {
+    if (row < 0 || row >= this.#rows.length) return;
+    this.#selected = row;
+    if (move) this.#graph.setSelection(row);
+    this.#readout.textContent = this.#describe(row);
+  }
+
+  #window() {
+    return this.#graph.xAxisRange();
+  }
+
+  #zoom(factor) {
+    const [low, high] = this.#window();
+    const x = this.#selected >= 0 ? this.#rows[this.#selected][0] : (low + high) / 2;
+    const lowNew = x - (x - low) * factor;
+    const highNew = x + (high - x) * factor;
+    this.#graph.updateOptions({ dateWindow: [lowNew, highNew] });
+  }
+
+  #pan(share) {
+    const [low, high] = this.#window();
+    const step = (high - low) * share;
+    this.#graph.updateOptions({ dateWindow: [low + step, high + step] });
+  }
+
+  // The nearest row inside the shown range, moving by step rows.
+  #step(direction) {
+    const [low, high] = this.#window();
+    const visible = this.#rows.map((row, index) => [row[0], index])
+        .filter(([x]) => x >= low && x <= high).map(([, index]) => index);
+    if (visible.length === 0) return;
+    const stride = Math.max(1, Math.round(visible.length / 100));
+    let at = visible.indexOf(this.#selected);
+    at = at < 0 ? (direction > 0 ? 0 : visible.length - 1)
+                : Math.min(visible.length - 1, Math.max(0, at + direction * stride));
+    this.#select(visible[at], true);
+  }
+
+  #key(event) {
+    if (!this.#graph) return;
+    const actions = {
+      ArrowRight: () => (event.shiftKey ? this.#pan(0.2) : this.#step(1)),
+      ArrowLeft: () => (event.shiftKey ? this.#pan(-0.2) : this.#step(-1)),
+      '+': () => this.#zoom(0.5),
+      '=': () => this.#zoom(0.5),
+      '-': () => this.#zoom(2),
+      0: () => this.#graph.resetZoom(),
+      Home: () => this.#graph.resetZoom(),
+    };
+    const action = actions[event.key];
+    if (!action) return;
+    event.preventDefault();
+    action();
+  }
+}
+
+// --- The panel ---------------------------------------------------------------
+
+function caption(en, ru, unit = '') {
+  const node = document.createDocumentFragment();
+  node.append(`${en}${unit ? `, ${unit}` : ''}`);
+  const sep = document.createElement('span');
+  sep.className = 'sr-only';
+  sep.textContent = ' / ';
+  const russian = document.createElement('span');
+  russian.lang = 'ru';
+  russian.textContent = ru;
+  node.append(sep, russian);
+  return node;
+}
+
+function option(value, text) {
+  const node = document.createElement('option');
+  node.value = value;
+  node.textContent = text;
+  return node;
+}
+
+// Characters a parameter's text may hold: digits, the separator, a sign, an exponent, blanks.
+function parameterCharacters(text, separator) {
+  return [...(text ?? '')].every((c) => /[0-9+\-eE ]/.test(c) || c === separator);
+}
+
+class CheckPanel {
+  #tables;
+  #separator;
+  #checks;
+  #sweeps = runner();
+  #design = null;
+  #inputs = new Map(); // key -> input
+  #last = null; // the last completed check
+  #timer = 0;
+  #plots;
+  #sweepDesign = null;
+
+  constructor(tables, separator, Dygraph, checks) {
+    this.#tables = tables;
+    this.#checks = checks;
+    this.#separator = separator;
+    this.#plots = {
+      rails: new Plot(Dygraph, byId('check-rails'), byId('check-rails-readout')),
+      currents: new Plot(Dygraph, byId('check-currents'), byId('check-currents-readout')),
+      sweep: new Plot(Dygraph, byId('sweep-plot'), byId('sweep-readout')),
+    };
+    this.#build();
+    this.#connect();
+  }
+
+  // Fields, lists and table rows from the module's tables.
+  #build() {
+    const fields = document.querySelector('#Form4 .check-fields');
+    for (const row of this.#tables.parameters) {
+      const id = `check-${row.key}`;
+      const field = document.createElement('div');
+      field.className = 'field';
+      const label = document.createElement('label');
+      label.htmlFor = id;
+      const en = document.createElement('span');
+      en.textContent = row.captionEn;
+      const sep = document.createElement('span');
+      sep.className = 'sr-only';
+      sep.textContent = ' / ';
+      const ru = document.createElement('span');
+      ru.lang = 'ru';
+      ru.textContent = row.captionRu;
+      label.append(en, sep, ru);
+      const input = document.createElement('input');
+      Object.assign(input, { type: 'text', id, value: row.defaultText, autocomplete: 'off',
+                             spellcheck: false, inputMode: 'decimal' });
+      input.dataset.key = row.key;
+      input.setAttribute('aria-describedby', `${id}-range ${id}-error`);
+      const range = document.createElement('span');
+      range.id = `${id}-range`;
+      range.className = 'sr-only';
+      range.textContent = row.accepted;
+      const error = document.createElement('p');
+      error.id = `${id}-error`;
+      error.className = 'field-error';
+      error.setAttribute('aria-live', 'polite');
+      field.append(label, input, range, error);
+      fields.append(field);
+      this.#inputs.set(row.key, input);
+    }
+    const load = byId('check-load');
+    for (const row of this.#tables.loads)
+      load.append(option(row.name, `${row.captionEn} / ${row.captionRu}`));
+    load.value = this.#tables.defaultLoad;
+
+    const body = document.querySelector('#check-figures tbody');
+    for (const row of this.#tables.figures) {
+      const line = document.createElement('tr');
+      line.id = `figure-${row.key}`;
+      const head = document.createElement('th');
+      head.scope = 'row';
+      head.append(caption(row.captionEn, row.captionRu));
+      const plus = document.createElement('td');
+      plus.id = `figure-${row.key}-plus`;
+      line.append(head, plus);
+      if (row.arm) {
+        const minus = document.createElement('td');
+        minus.id = `figure-${row.key}-minus`;
+        line.append(minus);
+      } else {
+        plus.colSpan = 2;
+      }
+      const unit = document.createElement('td');
+      unit.textContent = row.unit;
+      line.append(unit);
+      body.append(line);
+    }
+
+    const series = { cf: ': standard values (E12) / стандартные значения (E12)',
+                     usource: ': every 3 V / через 3 В' };
+    for (const row of this.#tables.sweeps)
+      byId('sweep-over').append(option(row.over, `${row.captionEn} / ${row.captionRu}${series[row.over]}`));
+    for (const row of this.#tables.curves)
+      byId('sweep-figure').append(option(row.key, `${row.captionEn} / ${row.captionRu}, ${row.unit}`));
+  }
+
+  #connect() {
+    for (const input of this.#inputs.values()) {
+      input.addEventListener('beforeinput', (event) => {
+        if (event.data && !parameterCharacters(event.data, this.#separator)) event.preventDefault();
+      });
+      input.addEventListener('input', () => this.#edited());
+    }
+    byId('check-load').addEventListener('change', () => this.#edited());
+    byId('check-span').addEventListener('change', () => this.#showWaveforms());
+    byId('sweep-run').addEventListener('click', () => this.#sweep());
+    byId('sweep-figure').addEventListener('change', () => this.#showSweep());
+    byId('Form4-Button1').addEventListener('click', () => this.#close());
+    byId('Form4').addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') this.#close();
+    });
+  }
+
+  // The focus goes back to the Check button, or to Calculate when the
+  // results were closed meanwhile.
+  #close() {
+    byId('Form4').hidden = true;
+    byId(byId('Form2').hidden ? 'Button2' : 'Form2-Button3').focus();
+  }
+
+  open(design) {
+    const panel = byId('Form4');
+    panel.hidden = false;
+    panel.scrollIntoView({ block: 'start' });
+    byId('Form4-title').tabIndex = -1;
+    byId('Form4-title').focus();
+    if (design !== this.#design) this.designSolved(design);
+  }
+
+  // A new solved design: checked at once when the panel is open.
+  designSolved(design) {
+    this.#design = design;
+    this.#sweepDesign = null;
+    this.#plots.sweep.clear();
+    byId('sweep-status').textContent = '';
+    if (!byId('Form4').hidden) this.#check();
+  }
+
+  #edited() {
+    clearTimeout(this.#timer);
+    this.#timer = setTimeout(() => this.#check(), typingPauseMs);
+  }
+
+  #parameters() {
+    return {
+      parameters: Object.fromEntries([...this.#inputs].map(([key, input]) => [key, input.value])),
+      load: byId('check-load').value,
+    };
+  }
+
+  #status(text, ru) {
+    const status = byId('check-status');
+    status.replaceChildren(text);
+    if (ru) {
+      const russian = document.createElement('span');
+      russian.lang = 'ru';
+      russian.textContent = ru;
+      status.append(' / ', russian);
+    }
+  }
+
+  #markRefused(errors) {
+    for (const [key, input] of this.#inputs) {
+      const error = errors[key] ?? '';
+      input.classList.toggle('refused', error !== '');
+      if (error) input.setAttribute('aria-invalid', 'true');
+      else input.removeAttribute('aria-invalid');
+      byId(`${input.id}-error`).textContent = error ? `${warningMark} ${error}` : '';
+    }
+  }
+
+  async #check() {
+    clearTimeout(this.#timer);
+    const design = this.#design;
+    if (!design) return;
+    const panel = byId('Form4');
+    panel.setAttribute('aria-busy', 'true');
+    this.#status('Checking…', 'Проверка…');
+    let reply;
+    try {
+      reply = await this.#checks.call('run', { record: design.record, separator: this.#separator,
+                                               ...this.#parameters() });
+    } catch (error) {
+      if (error instanceof Cancelled) return; // a newer run took over
+      panel.removeAttribute('aria-busy');
+      this.#status(`The check failed: ${error.message}`, 'Проверка не выполнена');
+      return;
+    }
+    if (design !== this.#design) return;
+    panel.removeAttribute('aria-busy');
+    this.#markRefused(reply.errors ?? {});
+    switch (reply.outcome) {
+    case 'refused':
+      this.#status('Not checked: a parameter is refused (see the marked field)',
+                   'Не проверено: параметр не принят (см. отмеченное поле)');
+      break;
+    case 'failed':
+      this.#status(reply.message);
+      break;
+    case 'completed':
+      this.#last = reply;
+      this.#status('Checked', 'Проверено');
+      this.#showFigures(reply);
+      this.#showDerived(reply);
+      this.#showWaveforms();
+      break;
+    default:
+      break;
+    }
+  }
+
+  #showFigures(reply) {
+    for (const row of reply.shown.figures) {
+      const warned = Boolean(row.warning);
+      const shown = (text) => (warned ? `${warningMark} ${text}` : text);
+      const line = byId(`figure-${row.key}`);
+      line.classList.toggle('warning', warned);
+      line.title = warned ? `${row.warning.en} / ${row.warning.ru}` : '';
+      byId(`figure-${row.key}-plus`).textContent = shown(row.plus);
+      if ('minus' in row) byId(`figure-${row.key}-minus`).textContent = shown(row.minus);
+    }
+    const warnings = byId('check-warnings');
+    const lines = reply.check.warnings.map((warning) => {
+      const line = document.createElement('p');
+      line.className = 'warning';
+      const russian = document.createElement('span');
+      russian.lang = 'ru';
+      russian.textContent = `ВНИМАНИЕ: ${warning.ru}`;
+      line.append(`${warningMark} WARNING: ${warning.en} / `, russian);
+      return line;
+    });
+    if (lines.length === 0) {
+      const none = document.createElement('p');
+      none.append(caption('No warnings', 'Предупреждений нет'));
+      lines.push(none);
+    }
+    warnings.replaceChildren(...lines);
+  }
+
+  // What the empty fields stood for, greyed where the user's own would stand.
+  #showDerived(reply) {
+    for (const row of this.#tables.parameters) {
+      if (!row.derived) continue;
+      this.#inputs.get(row.key).placeholder = reply.shown.parameters[row.key] ?? '—';
+    }
+  }
+
+  #showWaveforms() {
+    if (!this.#last) return;
+    const waves = this.#last.waveforms[byId('check-span').value];
+    const separator = this.#separator;
+    const ms = waves.t_s.map((t) => t * 1000);
+    const rails = ms.map((t, i) => [t, waves.rail_plus_V[i], waves.rail_minus_V[i]]);
+    const railLabels = ['t, ms', '+ rail, V / плечо +, В', '− rail, V / плечо −, В'];
+    this.#plots.rails.show(rails, railLabels, { xlabel: 't, ms', ylabel: 'V' },
+                           (i) => readoutText(railLabels, rails[i], separator));
+    const currents = ms.map((t, i) => [t, waves.secondary_A[i], waves.diode_A[i],
+                                       waves.capacitor_A[i]]);
+    const currentLabels = ['t, ms', 'secondary, A / обмотка, А', 'diode, A / диод, А',
+                           'capacitor, A / конденсатор, А'];
+    this.#plots.currents.show(currents, currentLabels, { xlabel: 't, ms', ylabel: 'A' },
+                              (i) => readoutText(currentLabels, currents[i], separator));
+  }
+
+  async #sweep() {
+    const design = this.#design;
+    if (!design) return;
+    const over = byId('sweep-over').value;
+    const status = byId('sweep-status');
+    status.textContent = 'Sweeping… / Развертка…';
+    byId('sweep-plot').setAttribute('aria-busy', 'true');
+    let reply;
+    try {
+      reply = await this.#sweeps.call('sweep', {
+        fields: design.fields, purpose: design.purpose, signal: design.signal,
+        Edit9: design.Edit9, Edit7: design.Edit7, over, separator: this.#separator,
+        check: byId('sweep-with-check').checked, ...this.#parameters(),
+      });
+    } catch (error) {
+      if (error instanceof Cancelled) return;
+      byId('sweep-plot').removeAttribute('aria-busy');
+      status.textContent = `The sweep failed: ${error.message}`;
+      return;
+    }
+    if (design !== this.#design) return;
+    byId('sweep-plot').removeAttribute('aria-busy');
+    if (reply.outcome !== 'swept') {
+      status.textContent = reply.message;
+      return;
+    }
+    this.#sweepDesign = { reply, over };
+    this.#showSweep();
+  }
+
+  #showSweep() {
+    if (!this.#sweepDesign) return;
+    const { reply, over } = this.#sweepDesign;
+    const key = byId('sweep-figure').value;
+    const curve = this.#tables.curves.find((row) => row.key === key);
+    const axis = this.#tables.sweeps.find((row) => row.over === over);
+    const points = reply.sweep.points;
+    const valueOf = (point) => (curve.rails ? point.check : point.record)?.[key] ?? null;
+    const rows = points.map((point) => [point.value, valueOf(point)]);
+    const xLabel = `${axis.captionEn} / ${axis.captionRu}`;
+    const yLabel = `${curve.captionEn} / ${curve.captionRu}, ${curve.unit}`;
+    // The design now solved, as a dashed line.
+    const current = this.#design.values.record?.[over === 'cf' ? 'CfReal' : 'UsourceReal'];
+    this.#plots.sweep.show(rows, [xLabel, yLabel], {
+      xlabel: xLabel, ylabel: curve.unit, drawPoints: true, pointSize: 3,
+      axes: { x: { logscale: over === 'cf' } },
+      underlayCallback: (canvas, area, graph) => {
+        if (current === undefined) return;
+        const x = graph.toDomXCoord(current);
+        canvas.save();
+        canvas.setLineDash([5, 4]);
+        canvas.strokeStyle = '#555';
+        canvas.beginPath();
+        canvas.moveTo(x, area.y);
+        canvas.lineTo(x, area.y + area.h);
+        canvas.stroke();
+        canvas.restore();
+      },
+    }, (i) => {
+      const shown = reply.shown[i];
+      return `${axis.captionEn} = ${shown.value} ${axis.unit}; ${curve.captionEn} = ${
+        shown[key] ?? '—'} ${shown[key] ? curve.unit : ''}`.trim();
+    });
+    const absent = points.filter((point) => point.outcome !== 'solved').length;
+    const withRails = points.filter((point) => point.check && !point.check.error).length;
+    const notes = [`${points.length} points / точек`];
+    if (absent) notes.push(`${absent} without an operating point, not drawn / без рабочей точки, не показаны`);
+    if (curve.rails && withRails === 0)
+      notes.push('no rails: swept without the check / без данных проверки');
+    if (reply.railsLeftOut)
+      notes.push(`the check's rails are left out: ${reply.railsLeftOut}`);
+    byId('sweep-status').textContent = notes.join('; ');
+  }
+}
+
+// "t, ms = 12.3; + rail, V = 41.2; ..." for one row of a plot.
+function readoutText(labels, row, separator) {
+  return labels.map((label, i) => `${label.split(' / ')[0]} = ${readoutNumber(row[i], separator)}`)
+      .join('; ');
+}
+
+// separator: the page's decimal separator, which the texts use.
+export async function createCheckPanel(separator) {
+  const checks = runner();
+  const [tables, Dygraph] = await Promise.all([checks.call('tables', { separator }),
+                                               loadCharts()]);
+  return new CheckPanel(tables, separator, Dygraph, checks);
+}
