@@ -8,6 +8,7 @@
 #include "parameter_form.h"
 #include "run_status.h"
 #include "shown_number.h"
+#include "sweep/sweep_series.h"
 #include "sweep_view.h"
 #include "waveform_view.h"
 
@@ -28,23 +29,6 @@ namespace {
 
 // How long typing must pause before the check runs again.
 constexpr int kTypingPauseMs = 300;
-
-// The swept source voltages: every 3 V over the field's range.
-constexpr double kVoltageStep = 3;
-
-// The standard capacitor values of the E12 series over the range of Cf real.
-std::vector<double> CapacitorSeries() {
-    constexpr double kE12[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
-    const FieldInfo& cf = InfoOf(Field::CfReal);
-    std::vector<double> values;
-    for (double decade = 1; decade <= static_cast<double>(cf.high); decade *= 10)
-        for (double step : kE12) {
-            const double value = std::round(step * decade * 10) / 10;
-            if (value >= static_cast<double>(cf.low) && value <= static_cast<double>(cf.high))
-                values.push_back(value);
-        }
-    return values;
-}
 
 bool Same(const SolvedDesign& a, const SolvedDesign& b) {
     if (a.amplifier.texts != b.amplifier.texts || a.amplifier.ComboBox1 != b.amplifier.ComboBox1 ||
@@ -356,16 +340,7 @@ void TCheckForm::StartSweep() {
     request.amplifier = design_->amplifier;
     request.usourceText = design_->usourceText;
     request.cfText = design_->cfText;
-    request.over = sweep_->Over();
-    if (request.over == Field::CfReal) {
-        request.values = CapacitorSeries();
-    } else {
-        const FieldInfo& u = InfoOf(Field::UsourceReal);
-        request.from = static_cast<double>(u.low);
-        request.to = static_cast<double>(u.high);
-        request.points =
-            static_cast<int>(std::lround((request.to - request.from) / kVoltageStep)) + 1;
-    }
+    SetStandardSeries(request, sweep_->Over());
     QString note;
     if (sweep_->WithCheck()) {
         if (const std::optional<CheckParameters> params = parameters_->Parameters())
