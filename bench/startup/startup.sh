@@ -3,18 +3,17 @@
 # being mapped, and peak memory until then, under Xvfb, side by side with a
 # minimal Qt 6 window built here. Prints medians and the ratio.
 #
-# usage: bench/startup/startup.sh [RUNS=15] [PROGRAM=build/bin/ampsupply]
+# usage: bench/startup/startup.sh [RUNS=15] [PROGRAM=build/release/bin/ampsupply]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 runs=${1:-15}
-program=${2:-$root/build/bin/ampsupply}
+program=${2:-$root/build/release/bin/ampsupply}
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 if [ ! -x "$program" ]; then
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$root/build" -j"$(nproc)" --target ampsupply
+    (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j"$(nproc)")
 fi
 cc -O2 -o "$work/map_timer" "$here/map_timer.c" -lX11
 g++ -O2 -fPIC -std=c++17 -o "$work/minimal_window" "$here/minimal_window.cpp" \
