@@ -112,6 +112,7 @@ function readoutNumber(value, separator) {
 class Plot {
   #Dygraph;
   #element;
+  #legend;
   #readout;
   #graph = null;
   #rows = [];
@@ -123,6 +124,10 @@ class Plot {
     this.#Dygraph = Dygraph;
     this.#element = element;
     this.#readout = readout;
+    // The curves' names above the plot, not over its top curve on a phone.
+    this.#legend = document.createElement('div');
+    this.#legend.className = 'plot-legend';
+    element.before(this.#legend);
     element.addEventListener('keydown', (event) => this.#key(event));
   }
 
@@ -137,6 +142,7 @@ class Plot {
     const all = {
       labels,
       legend: 'always',
+      labelsDiv: this.#legend,
       labelsSeparateLines: false,
       connectSeparatedPoints: false,
       highlightCallback: (event, x, points, row) => this.#select(row, false),
@@ -545,13 +551,17 @@ class CheckPanel {
     const xLabel = `${axis.captionEn} / ${axis.captionRu}`;
     const yLabel = `${curve.captionEn} / ${curve.captionRu}, ${curve.unit}`;
     // The design now solved, as a dashed line.
-    const current = this.#design.values.record?.[over === 'cf' ? 'CfReal' : 'UsourceReal'];
+    const current = this.#design.values[over === 'cf' ? 'CfReal' : 'UsourceReal'];
     this.#plots.sweep.show(rows, [xLabel, yLabel], {
       xlabel: xLabel, ylabel: curve.unit, drawPoints: true, pointSize: 3,
       axes: { x: { logscale: over === 'cf' } },
       underlayCallback: (canvas, area, graph) => {
         if (current === undefined) return;
-        const x = graph.toDomXCoord(current);
+        // toDomXCoord does not follow a logarithmic x axis: placed by hand.
+        const [low, high] = graph.xAxisRange();
+        const share = over === 'cf' ? Math.log(current / low) / Math.log(high / low)
+          : (current - low) / (high - low);
+        const x = area.x + share * area.w;
         canvas.save();
         canvas.setLineDash([5, 4]);
         canvas.strokeStyle = '#555';
