@@ -1,5 +1,6 @@
 #include "check_page.h"
 
+#include "check/check_look.h"
 #include "sim/check.h"
 #include "sim/figure_rows.h"
 
@@ -16,8 +17,6 @@ using namespace ampsupply;
 namespace {
 
 const QString Heading = QStringLiteral("Supply check / Проверка источника");
-// As the check window marks a figure that raised a warning.
-const QString WarningMark = QStringLiteral("⚠");
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -53,7 +52,7 @@ PageSection Conditions(const CheckOutcome& outcome, char separator) {
     if (outcome.warnings.empty())
         section.rows.append({QStringLiteral("No warnings / Предупреждений нет"), {}});
     for (const CheckWarning& w : outcome.warnings)
-        section.rows.append({WarningMark + QStringLiteral(" ") + QString::fromStdString(w.en) +
+        section.rows.append({kWarningMark + QStringLiteral(" ") + QString::fromStdString(w.en) +
                                  QStringLiteral(" / ") + QString::fromStdString(w.ru),
                              {}});
     return section;
@@ -78,7 +77,7 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
         const bool warned = Warned(outcome, row.warning);
         const auto shown = [&](double value) {
             const QString text = Number(value * row.scale, separator);
-            return warned ? WarningMark + u' ' + text : text;
+            return warned ? kWarningMark + u' ' + text : text;
         };
         Line line{{Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru)}, warned};
         if (row.arm) {
@@ -110,7 +109,7 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
                             continue; // within the + arm's
 
                         const Qt::Alignment align =
-                            c == 0 ? Qt::AlignLeft : (c == 3 ? Qt::AlignLeft : Qt::AlignHCenter);
+                            c == 1 || c == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
                         const QRectF cell(x + row * 0.3, y, width - row * 0.6, row);
                         // A caption longer than its column ends in "…", not mid-letter.
                         const QString text = c == 0 ? QFontMetricsF(font, painter.device())
@@ -128,8 +127,8 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
             LeastRowMm * static_cast<double>(lines.size())};
 }
 
-// One rail as a curve in a framed panel, its lowest and highest value and
-// the time span written beside it.
+// One rail as a curve in a framed panel, its highest and lowest value
+// written beside it and its name inside.
 void DrawRail(QPainter& painter, const QRectF& panel, const std::vector<double>& t,
               const std::vector<double>& v, const QString& name, char separator) {
     if (t.size() < 2 || v.size() != t.size())

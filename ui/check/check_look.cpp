@@ -1,5 +1,6 @@
 #include "check_look.h"
 
+#include <QChartView>
 #include <QPalette>
 #include <QWidget>
 
@@ -13,8 +14,11 @@ WarningColours WarningColoursFor(const QWidget& widget) {
     return {QColor(0xFF, 0xD9, 0xD9), QColor(0x8B, 0x00, 0x00)};
 }
 
-void ShowFocusFrame(QWidget& chartView) {
-    chartView.setStyleSheet(
+void SetUpChartView(QChartView& view) {
+    view.setFocusPolicy(Qt::StrongFocus);
+    view.setStyleSheet(
         QStringLiteral("QGraphicsView { border: 2px solid transparent; }"
                        "QGraphicsView:focus { border: 2px solid palette(highlight); }"));
+    view.chart()->setTheme(DarkPalette(view) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    view.chart()->setLocalizeNumbers(true);
 }

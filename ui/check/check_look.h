@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QChartView;
 class QWidget;
 
 // Colours and marks of the check window that must read on light and dark
@@ -21,5 +22,7 @@ WarningColours WarningColoursFor(const QWidget& widget);
 // True when the widget's window background is dark.
 bool DarkPalette(const QWidget& widget);
 
-// A visible frame around a focused chart, in the palette's highlight colour.
-void ShowFocusFrame(QWidget& chartView);
+// What both charts share: reached by Tab and the mouse, a visible frame in
+// the palette's highlight colour while focused, the chart theme of the
+// palette (light or dark) and numbers in the locale's form.
+void SetUpChartView(QChartView& view);

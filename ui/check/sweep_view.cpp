@@ -82,10 +82,7 @@ SweepChart::SweepChart(QWidget* parent) : QChartView(parent) {
         "Left and Right select a point, Enter offers to take its value into the main window; "
         "the readout below gives the point / Влево и вправо выбирают точку, Enter предлагает "
         "записать ее значение в главное окно; значения под графиком"));
-    setFocusPolicy(Qt::StrongFocus);
-    ShowFocusFrame(*this);
-    chart()->setTheme(DarkPalette(*this) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
-    chart()->setLocalizeNumbers(true);
+    SetUpChartView(*this);
     // Beside the plot: the names read whole.
     chart()->legend()->setAlignment(Qt::AlignRight);
     offer_ = new QMenu(this);

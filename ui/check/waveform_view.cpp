@@ -72,16 +72,13 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
         "move the cursor; the readout below gives the curves at the cursor / Клавиши: + и - "
         "масштаб, влево и вправо сдвиг, Home весь интервал, Shift+стрелки курсор; значения под "
         "графиком"));
-    setFocusPolicy(Qt::StrongFocus);
+    SetUpChartView(*this);
     setRubberBand(QChartView::HorizontalRubberBand);
     setRenderHint(QPainter::Antialiasing, false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    ShowFocusFrame(*this);
 
     QChart* c = chart();
-    c->setTheme(DarkPalette(*this) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
-    c->setLocalizeNumbers(true);
     c->legend()->setAlignment(Qt::AlignBottom);
     time_ = new QValueAxis(c);
     time_->setTitleText(QStringLiteral("t, s"));
