@@ -163,6 +163,19 @@ std::string ParameterNumberText(double value, char separator) {
     return text;
 }
 
+std::string AcceptedValues(const CheckParameterRow& row, char separator) {
+    const std::string lo = ParameterNumberText(row.min, separator);
+    const std::string hi = ParameterNumberText(row.max, separator);
+    const std::string unit = row.unit.empty() ? "" : " " + std::string(row.unit);
+    std::string text = row.ends_only ? "Accepted: " + lo + " or " + hi + unit +
+                                           " / Допустимо: " + lo + " или " + hi + unit
+                                     : "Accepted: " + lo + " to " + hi + unit +
+                                           " / Допустимо: от " + lo + " до " + hi + unit;
+    if (row.optional_value)
+        text += "; empty: derived from the design / пусто: по расчету";
+    return text;
+}
+
 std::string RangeError(CheckParameter parameter, double value, char separator) {
     const CheckParameterRow& row = RowOf(parameter);
     const bool inside = row.ends_only ? (value == row.min || value == row.max)

@@ -117,4 +117,9 @@ ParsedLoadKind ParseLoadKind(std::string_view name);
 // A number as the error texts show it: shortest round-trip digits with the separator.
 std::string ParameterNumberText(double value, char decimal_separator);
 
+// What a parameter's field accepts, for its description in the front ends:
+// "Accepted: 100 to 250 V / Допустимо: от 100 до 250 V", with a note where
+// the field may stay empty.
+std::string AcceptedValues(const CheckParameterRow& row, char decimal_separator);
+
 } // namespace ampsupply

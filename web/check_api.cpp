@@ -57,24 +57,6 @@ char TakeSeparator(const json& request) {
     return c;
 }
 
-std::string Utf8(std::string_view text) {
-    return std::string(text);
-}
-
-// The accepted values of a parameter in both languages, for its field's description.
-std::string Accepted(const CheckParameterRow& row, char separator) {
-    const std::string lo = ParameterNumberText(row.min, separator);
-    const std::string hi = ParameterNumberText(row.max, separator);
-    const std::string unit = row.unit.empty() ? "" : " " + Utf8(row.unit);
-    std::string text = row.ends_only ? "Accepted: " + lo + " or " + hi + unit +
-                                           " / Допустимо: " + lo + " или " + hi + unit
-                                     : "Accepted: " + lo + " to " + hi + unit +
-                                           " / Допустимо: от " + lo + " до " + hi + unit;
-    if (row.optional_value)
-        text += "; empty: derived from the design / пусто: по расчету";
-    return text;
-}
-
 bool Blank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
@@ -206,7 +188,7 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
                  {"derived", row.optional_value != nullptr},
                  {"defaultText",
                   row.value ? ParameterNumberText(defaults.*row.value, separator) : ""},
-                 {"accepted", Accepted(row, separator)}});
+                 {"accepted", AcceptedValues(row, separator)}});
         ordered_json loads = ordered_json::array();
         for (const LoadKindRow& row : LoadKindRows())
             loads.push_back(

@@ -45,19 +45,6 @@ QString Caption(const CheckParameterRow& row) {
 }
 
 // The accepted values in both languages, for the field's description.
-QString Accepted(const CheckParameterRow& row, char separator) {
-    const QString lo = QString::fromStdString(ParameterNumberText(row.min, separator));
-    const QString hi = QString::fromStdString(ParameterNumberText(row.max, separator));
-    const QString unit = Utf8(row.unit);
-    QString text = row.ends_only
-                       ? QStringLiteral("Accepted: %1 or %2 %3 / Допустимо: %1 или %2 %3")
-                       : QStringLiteral("Accepted: %1 to %2 %3 / Допустимо: от %1 до %2 %3");
-    text = text.arg(lo, hi, unit);
-    if (row.optional_value)
-        text += QStringLiteral("; empty: derived from the design / пусто: по расчету");
-    return text;
-}
-
 int IndexOf(LoadKind kind) {
     const auto rows = LoadKindRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -98,7 +85,7 @@ ParameterForm::ParameterForm(CheckWindowHost& host, QWidget* parent)
         caption->setBuddy(edit);
         edit->setAccessibleName(Utf8(row.caption_en) + QStringLiteral(" / ") +
                                 Utf8(row.caption_ru));
-        const QString description = Accepted(row, separator);
+        const QString description = QString::fromStdString(AcceptedValues(row, separator));
         edit->setAccessibleDescription(description);
         edit->setToolTip(description);
         grid->addWidget(caption, line, 0);
