@@ -79,6 +79,52 @@ StopRequest StopOf(const CheckControl* control) {
     return [control] { return control && control->cancel.load(); };
 }
 
+// The check's progress: fixed reports between its runs and, between two of
+// them, a share that creeps toward the next report whenever a run polls for
+// a stop (about once a mains period), so that a bar moves from the start of
+// a long steady-state run instead of waiting for its end.
+class CheckProgress {
+public:
+    explicit CheckProgress(const CheckControl* control) : control_(control) {}
+
+    // Reached `fraction`; the runs until the next report end at `next`.
+    void Reached(double fraction, double next) {
+        from_ = shown_ = fraction;
+        next_ = std::max(fraction, next);
+        polls_ = 0;
+        Report(fraction);
+    }
+
+    // A run polled: 1 - e^(-n/N) of the way to the next report after n
+    // polls, N about the periods a steady-state run takes to settle. Counted
+    // in polls, not seconds, so that the same check reports the same steps.
+    void Polled() {
+        constexpr double kPolls = 40;
+        const double fraction = from_ + (next_ - from_) * (1 - std::exp(-++polls_ / kPolls));
+        if (fraction - shown_ >= 0.005) {
+            shown_ = fraction;
+            Report(fraction);
+        }
+    }
+
+    StopRequest Stop() {
+        return [this] {
+            Polled();
+            return control_ && control_->cancel.load();
+        };
+    }
+
+private:
+    void Report(double fraction) const {
+        if (control_ && control_->progress)
+            control_->progress(fraction);
+    }
+
+    const CheckControl* control_;
+    double from_ = 0, next_ = 0, shown_ = 0;
+    int polls_ = 0;
+};
+
 // A run's failure with the parameters that shaped its circuit, in both languages.
 class RunFailure : public std::runtime_error {
 public:
@@ -208,16 +254,13 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
     if (std::string error = EntryError(design, params, p); !error.empty())
         return Failed(std::move(error), p);
 
-    const StopRequest stop = StopOf(control);
-    auto progress = [control](double fraction) {
-        if (control && control->progress)
-            control->progress(fraction);
-    };
+    CheckProgress reports(control);
+    const StopRequest stop = reports.Stop();
 
     CheckOutcome out;
     out.parameters = p;
     try {
-        progress(0);
+        reports.Reached(0, 0.4);
         Circuit main = BuildCircuit(design, p, CircuitLoadOf(p.load), 1);
         SteadyRun steady;
         DynamicPower dynamic;
@@ -228,16 +271,16 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         } else {
             steady = Steady(main, p, p.load, stop);
         }
-        progress(0.4);
+        reports.Reached(0.4, 0.6);
         const Circuit sineCircuit = BuildCircuit(design, p, CircuitLoad::Sine, 1);
         const Circuit musicCircuit = BuildCircuit(design, p, CircuitLoad::Music, 1);
         auto other = [&](LoadKind kind, const Circuit& circuit) {
             return p.load == kind ? steady.figures : Steady(circuit, p, kind, stop).figures;
         };
         const WindowFigures sine = other(LoadKind::Sine, sineCircuit);
-        progress(0.6);
+        reports.Reached(0.6, 0.8);
         const WindowFigures music = other(LoadKind::Music, musicCircuit);
-        progress(0.8);
+        reports.Reached(0.8, 0.9);
         const double high = 1 + p.mains_tolerance_pct / 100;
         const Circuit idleHigh = BuildCircuit(design, p, CircuitLoad::None, high);
         SwitchOn surge;
@@ -279,7 +322,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
                                   "Моделирование дало бесконечное или неопределенное значение");
 
         // What fixes a warning, by running the circuit again with the change.
-        progress(0.9);
+        reports.Reached(0.9, 1);
         RemedyTrials trials(params, stop, sine.plus.rail_mean_V);
         out.warnings = CheckWarnings(f, design, &trials);
         if (std::optional<CheckNote> note =
@@ -295,7 +338,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         out.step_s = StepOf(main);
         out.surge_phase_deg = surge.phase_deg;
         out.status = CheckStatus::Completed;
-        progress(1);
+        reports.Reached(1, 1);
         return out;
     } catch (const RunCancelled&) {
         CheckOutcome cancelled;

@@ -16,7 +16,7 @@ std::string Legend(const WaveformCurve& curve) {
     std::string legend(curve.captionEn);
     if (!curve.captionRu.empty())
         legend += " / " + std::string(curve.captionRu);
-    return legend;
+    return legend + " (" + std::string(UnitOf(curve.axis)) + ")";
 }
 
 std::string WaveformsCsv(const Waveforms& w) {

@@ -51,7 +51,8 @@ std::string_view AxisTitle(WaveAxis axis);
 // "t, s": the time axis's title.
 inline constexpr std::string_view kTimeTitle = "t, s";
 
-// "Rail + / Плечо +", "I D1": the curve's name in a legend.
+// "Rail + / Плечо + (V)", "I D1 (A)": the curve's name in a legend, with
+// the unit of the axis it is read against.
 std::string Legend(const WaveformCurve& curve);
 
 // The curves as CSV for spreadsheets: a header of the keys, then one row

@@ -32,6 +32,9 @@ TEST(RunCheck, Example1CompletesWithEveryDefaultFilled) {
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_DOUBLE_EQ(progress.back(), 1);
+    // The share moves during the first steady-state run, before its end's 0.4.
+    EXPECT_TRUE(
+        std::any_of(progress.begin(), progress.end(), [](double f) { return f > 0.1 && f < 0.4; }));
     const Waveforms& w = out.waveforms;
     EXPECT_GT(w.t_s.size(), 100u);
     EXPECT_LE(w.t_s.size(), 3100u);

@@ -14,6 +14,7 @@
 #include "design_file_controller.h"
 #include "error_guard.h"
 #include "sim/check.h"
+#include "sim/curve_palette.h"
 #include "sim/figure_rows.h"
 #include "sim/shown_figures.h"
 #include "sim/waveform_curves.h"
@@ -120,6 +121,19 @@ QValueAxis* TimeAxis(QChartView* view) {
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPalette NightPalette() {
+    QPalette night;
+    night.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    night.setColor(QPalette::WindowText, Qt::white);
+    night.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+    night.setColor(QPalette::Text, Qt::white);
+    return night;
 }
 
 QString NumberText(double value) {
@@ -452,14 +466,8 @@ private slots:
     }
     void warningsMarked() {
         QFETCH(bool, dark);
-        if (dark) {
-            QPalette night;
-            night.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-            night.setColor(QPalette::WindowText, Qt::white);
-            night.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
-            night.setColor(QPalette::Text, Qt::white);
-            QApplication::setPalette(night);
-        }
+        if (dark)
+            QApplication::setPalette(NightPalette());
         Solve(Example1());
         OpenCheck();
         const CheckOutcome expected = RunCheck(program.Solved(), CheckParameters{});
@@ -484,6 +492,119 @@ private slots:
             QVERIFY(std::abs(background.lightness() - text.lightness()) > 100);
             QCOMPARE(background.lightness() < 128, window.lightness() < 128);
         }
+    }
+
+    // Each curve says the axis it is read against, in its own colour from
+    // the palette of the theme, readable on the chart, and an axis is drawn
+    // in the colour of its first curve; no two curves share a line.
+    void curvesReadOnTheirAxes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+    void curvesReadOnTheirAxes() {
+        QFETCH(bool, dark);
+        if (dark)
+            QApplication::setPalette(NightPalette());
+        Solve(Example1());
+        OpenCheck();
+        QChartView* view = Chart("waveforms");
+        const Rgb background = dark ? kDarkChartBackground : kLightChartBackground;
+        QCOMPARE(view->chart()->backgroundBrush().color(),
+                 QColor(background.r, background.g, background.b));
+        QSet<QString> lines;
+        std::size_t slot = 0;
+        for (const WaveformCurve& curve : WaveformCurves) {
+            if (!curve.drawn)
+                continue;
+            auto* series = static_cast<QLineSeries*>(FirstSeries(view, Utf8(curve.key)));
+            QVERIFY(series);
+            const bool amperes = curve.axis == WaveAxis::Amperes;
+            QVERIFY2(series->name().endsWith(amperes ? "(A)" : "(V)"), qPrintable(series->name()));
+            QAbstractAxis* axis = series->attachedAxes().back();
+            QCOMPARE(axis->alignment(), amperes ? Qt::AlignRight : Qt::AlignLeft);
+            QVERIFY(axis->titleText().startsWith(amperes ? "A" : "V"));
+            const QColor colour = series->pen().color();
+            const CurveColour& expected = CurveColourOf(slot++);
+            const Rgb rgb = dark ? expected.dark : expected.light;
+            QCOMPARE(colour, QColor(rgb.r, rgb.g, rgb.b));
+            QVERIFY(ContrastRatio({static_cast<std::uint8_t>(colour.red()),
+                                   static_cast<std::uint8_t>(colour.green()),
+                                   static_cast<std::uint8_t>(colour.blue())},
+                                  background) >= 3);
+            const QString line = colour.name() + QString::number(series->pen().style()) +
+                                 QString::number(series->pen().dashPattern().size());
+            QVERIFY2(!lines.contains(line), qPrintable(series->name()));
+            lines.insert(line);
+        }
+        // Each value axis wears its first curve's colour.
+        for (QAbstractAxis* axis : view->chart()->axes(Qt::Vertical)) {
+            QXYSeries* first = nullptr;
+            for (QAbstractSeries* series : view->chart()->series())
+                if (!first && series->attachedAxes().contains(axis))
+                    first = static_cast<QXYSeries*>(series);
+            QVERIFY(first);
+            QCOMPARE(axis->labelsColor(), first->pen().color());
+            QCOMPARE(axis->titleBrush().color(), first->pen().color());
+        }
+    }
+
+    // Zoomed by keys or the wheel, the time axis keeps ticks every 1, 2 or 5 × 10ⁿ s.
+    void zoomedTimeTicksAreRound() {
+        Solve(Example1());
+        OpenCheck();
+        QChartView* view = Chart("waveforms");
+        QValueAxis* time = TimeAxis(view);
+        view->setFocus();
+        const auto round = [time] {
+            const double step = time->tickInterval();
+            const double mantissa = step / std::pow(10, std::floor(std::log10(step) + 1e-9));
+            const double ticks = (time->max() - time->min()) / step;
+            return time->tickType() == QValueAxis::TicksDynamic && time->tickAnchor() == 0 &&
+                   ticks >= 3 && ticks <= 10 &&
+                   (std::fabs(mantissa - 1) < 1e-6 || std::fabs(mantissa - 2) < 1e-6 ||
+                    std::fabs(mantissa - 5) < 1e-6);
+        };
+        QVERIFY(round());
+        const QPoint centre = view->viewport()->rect().center();
+        for (int turn = 0; turn < 3; ++turn) {
+            QTest::keyClick(view, Qt::Key_Plus);
+            QVERIFY2(round(), qPrintable(QString::number(time->tickInterval())));
+            QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), {}, {0, 120},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+            QVERIFY2(round(), qPrintable(QString::number(time->tickInterval())));
+            QTest::keyClick(view, Qt::Key_Right);
+            QVERIFY(round());
+        }
+    }
+
+    // The readout at the cursor gives the new run's values after a re-run.
+    void readoutFollowsARerun() {
+        Solve(Example1());
+        OpenCheck();
+        QChartView* view = Chart("waveforms");
+        QLabel* readout = Find<QLabel>("readout");
+        const QPoint centre = view->viewport()->rect().center();
+        QTest::mouseMove(view->viewport(), centre);
+        QTRY_VERIFY(readout->text().startsWith(QStringLiteral("t = ")));
+        const QString before = readout->text();
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        Type(Find<QLineEdit>("cap_tolerance"), "-30");
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        CheckParameters p;
+        p.cap_tolerance_pct = -30;
+        const CheckOutcome expected = RunCheck(program.Solved(), p);
+        const QString time = readout->text().section(u' ', 2, 2);
+        const std::vector<double>& t = expected.waveforms.t_s;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (std::fabs(t[i] - time.toDouble()) < std::fabs(t[k] - time.toDouble()))
+                k = i;
+        QCOMPARE(readout->text(),
+                 QString::fromStdString(WaveformReadout(
+                     expected.waveforms, k, program.Provided().numberFormat.decimal_separator)));
+        QVERIFY(readout->text() != before);
     }
 
     void curvesZoomPanAndReadout() {
@@ -650,6 +771,60 @@ private slots:
         QTest::mouseClick(program.MainButton("Button2"), Qt::LeftButton);
         QCOMPARE(program.Solved().CfReal, 22000);
         QVERIFY(presented.wait(kRunTimeoutMs));
+    }
+
+    // A chart saved as SVG after a zoom: every curve inside the plot, the
+    // window's font, and a size in proportion to what is drawn.
+    void savedSvgAfterZoom() {
+        Solve(Example1());
+        OpenCheck();
+        QChartView* view = Chart("waveforms");
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Right);
+        chosenFile_ = QDir(program.Folder()).filePath(QStringLiteral("zoomed.svg"));
+        QTest::mouseClick(Find<QPushButton>("saveSvg"), Qt::LeftButton);
+        const QByteArray bytes = FileBytes(chosenFile_);
+        QVERIFY(QSvgRenderer(bytes).isValid());
+        QVERIFY2(bytes.size() < 200'000, qPrintable(QString::number(bytes.size())));
+        const QString svg = QString::fromUtf8(bytes);
+
+        const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+        int fonts = 0;
+        for (const auto& match : family.globalMatch(svg)) {
+            QCOMPARE(match.captured(1), view->font().family());
+            ++fonts;
+        }
+        QVERIFY(fonts > 0);
+
+        // The plot in the view's coordinates, a pixel's slack for the pen.
+        const QRectF plot = view->mapFromScene(view->chart()->mapToScene(view->chart()->plotArea()))
+                                .boundingRect()
+                                .adjusted(-2, -2, 2, 2);
+        const QRegularExpression group(
+            QStringLiteral("<g [^>]*transform=\"matrix\(([^)]*)\)\"[^>]*>(.*?)</g>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression polyline(QStringLiteral("<polyline[^>]*points=\"([^\"]*)\""));
+        int curves = 0;
+        for (const auto& g : group.globalMatch(svg)) {
+            const QStringList m = g.captured(1).split(u',');
+            QCOMPARE(m.size(), 6);
+            const QTransform transform(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(),
+                                       m[3].toDouble(), m[4].toDouble(), m[5].toDouble());
+            for (const auto& line : polyline.globalMatch(g.captured(2))) {
+                const QStringList points = line.captured(1).split(u' ', Qt::SkipEmptyParts);
+                if (points.size() < 50) // axes, ticks and grid
+                    continue;
+                ++curves;
+                for (const QString& point : points) {
+                    const QPointF at = transform.map(QPointF(point.section(u',', 0, 0).toDouble(),
+                                                             point.section(u',', 1, 1).toDouble()));
+                    QVERIFY2(plot.contains(at), qPrintable(point));
+                }
+            }
+        }
+        QVERIFY(curves >= 5);
     }
 
     void saves_data() {

@@ -1,8 +1,23 @@
 #include "check_look.h"
 
+#include "sim/curve_palette.h"
+
 #include <QChartView>
+#include <QLegend>
 #include <QPalette>
+#include <QValueAxis>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor ToQColor(ampsupply::Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+} // namespace
 
 bool DarkPalette(const QWidget& widget) {
     return widget.palette().color(QPalette::Window).lightness() < 128;
@@ -19,6 +34,72 @@ void SetUpChartView(QChartView& view) {
     view.setStyleSheet(
         QStringLiteral("QGraphicsView { border: 2px solid transparent; }"
                        "QGraphicsView:focus { border: 2px solid palette(highlight); }"));
-    view.chart()->setTheme(DarkPalette(view) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    const bool dark = DarkPalette(view);
+    view.chart()->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    // A plain background of the palette's known colour: the curves' contrast
+    // is computed against it.
+    const QColor background =
+        ToQColor(dark ? ampsupply::kDarkChartBackground : ampsupply::kLightChartBackground);
+    view.chart()->setBackgroundBrush(background);
+    view.chart()->setPlotAreaBackgroundVisible(false);
     view.chart()->setLocalizeNumbers(true);
+}
+
+QPen CurvePen(std::size_t slot, std::size_t nth, bool dark, double width) {
+    const ampsupply::CurveColour& colour = ampsupply::CurveColourOf(slot);
+    QPen pen(ToQColor(dark ? colour.dark : colour.light), width);
+    switch (ampsupply::CurvePatternOf(nth)) {
+    case ampsupply::CurvePattern::Solid:
+        pen.setStyle(Qt::SolidLine);
+        break;
+    case ampsupply::CurvePattern::Dash:
+        pen.setDashPattern({5, 3});
+        break;
+    case ampsupply::CurvePattern::Dot:
+        pen.setDashPattern({1.5, 2});
+        break;
+    case ampsupply::CurvePattern::DashDot:
+        pen.setDashPattern({5, 2, 1.5, 2});
+        break;
+    }
+    return pen;
+}
+
+void ColourAxis(QAbstractAxis& axis, const QColor& colour) {
+    axis.setLinePen(QPen(colour, 1.5));
+    axis.setLabelsColor(colour);
+    axis.setTitleBrush(colour);
+}
+
+void SetNiceTicks(QValueAxis& axis, int target) {
+    const double span = axis.max() - axis.min();
+    if (!(span > 0) || !std::isfinite(span))
+        return;
+    // The smallest step of 1, 2 or 5 × 10ⁿ that gives at most `target` intervals.
+    const double raw = span / target;
+    const double decade = std::pow(10, std::floor(std::log10(raw)));
+    double step = 10 * decade;
+    for (const double mantissa : {1.0, 2.0, 5.0})
+        if (mantissa * decade >= raw) {
+            step = mantissa * decade;
+            break;
+        }
+    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(step);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
+void UseWindowFont(QChartView& view) {
+    QChart& chart = *view.chart();
+    const QFont font = view.font();
+    QFont bold = font;
+    bold.setBold(true);
+    chart.setTitleFont(bold);
+    chart.legend()->setFont(font);
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setLabelsFont(font);
+        axis->setTitleFont(font);
+    }
 }

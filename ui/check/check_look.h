@@ -3,9 +3,14 @@
 #include "sim/shown_figures.h"
 
 #include <QColor>
+#include <QPen>
 #include <QString>
 
+#include <cstddef>
+
+class QAbstractAxis;
 class QChartView;
+class QValueAxis;
 class QWidget;
 
 // Colours and marks of the check window that must read on light and dark
@@ -30,3 +35,20 @@ bool DarkPalette(const QWidget& widget);
 // the palette's highlight colour while focused, the chart theme of the
 // palette (light or dark) and numbers in the locale's form.
 void SetUpChartView(QChartView& view);
+
+// The pen of a curve from the core's palette (sim/curve_palette.h): slot is
+// its place among its chart's drawn curves, nth its place among the curves
+// read against the same axis.
+QPen CurvePen(std::size_t slot, std::size_t nth, bool dark, double width = 1.5);
+
+// An axis drawn in the colour of the first curve read against it, so that
+// its numbers are read as that curve's.
+void ColourAxis(QAbstractAxis& axis, const QColor& colour);
+
+// Ticks every 1, 2 or 5 × 10ⁿ over the axis's range, about `target` of them,
+// anchored at zero; the labels with as many decimals as the step needs.
+void SetNiceTicks(QValueAxis& axis, int target = 8);
+
+// The chart's title, legend and axes in the window's font (a saved SVG names
+// it, not the chart theme's own), the title in bold.
+void UseWindowFont(QChartView& view);

@@ -97,6 +97,7 @@ void SweepChart::Show(const SweepOutcome& sweep, Field over, double current, cha
     AddMissingMarks(sweep);
     AddDesignLine(current);
     AddSelectionMarks();
+    UseWindowFont(*this);
     const FieldInfo& info = InfoOf(over);
     chart()->setTitle(QStringLiteral("Against %1 / В зависимости от %2")
                           .arg(Utf8(info.captionEn), Utf8(info.captionRu)));
@@ -160,10 +161,20 @@ void SweepChart::Attach(QAbstractSeries* series, bool rails) {
 }
 
 void SweepChart::AddCurves(const SweepOutcome& sweep) {
-    // Each curve in pieces between the points where it has no value.
+    // Each curve in pieces between the points where it has no value; each
+    // drawn row keeps its colour slot whether or not the rails are shown.
+    const bool dark = DarkPalette(*this);
+    std::size_t slot = 0, onAxis[2] = {0, 0};
     for (const SweepCurve& curve : SweepCurves) {
-        if (!curve.drawn || (curve.rails && !volts_))
+        if (!curve.drawn)
             continue;
+        const std::size_t mySlot = slot++;
+        if (curve.rails && !volts_)
+            continue;
+        const std::size_t nth = onAxis[curve.rails]++;
+        const QPen pen = CurvePen(mySlot, nth, dark, 2);
+        if (nth == 0)
+            ColourAxis(curve.rails ? *volts_ : *power_, pen.color());
         QLineSeries* first = nullptr;
         QLineSeries* piece = nullptr;
         for (const SweepPoint& p : sweep.points) {
@@ -178,8 +189,9 @@ void SweepChart::AddCurves(const SweepOutcome& sweep) {
                 piece->setName(QString::fromStdString(Legend(curve)));
                 piece->setPointsVisible(true);
                 Attach(piece, curve.rails);
+                piece->setPen(pen);
+                piece->setColor(pen.color());
                 if (first) {
-                    piece->setPen(first->pen());
                     HideFromLegend(piece);
                 } else {
                     first = piece;

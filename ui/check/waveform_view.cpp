@@ -2,6 +2,7 @@
 
 #include "accessible_texts.h"
 #include "check_look.h"
+#include "sim/curve_decimation.h"
 #include "sim/waveform_curves.h"
 
 #include <QComboBox>
@@ -64,7 +65,12 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
     c->legend()->setAlignment(Qt::AlignBottom);
     time_ = new QValueAxis(c);
     time_->setTitleText(Utf8(kTimeTitle));
-    time_->setLabelFormat(QStringLiteral("%.3f"));
+    // A zoom keeps ticks at round times (1, 2 or 5 × 10ⁿ s).
+    // and the curves drawn again for the span shown.
+    connect(time_, &QValueAxis::rangeChanged, this, [this] {
+        SetNiceTicks(*time_);
+        Redraw();
+    });
     volts_ = new QValueAxis(c);
     volts_->setTitleText(Utf8(AxisTitle(WaveAxis::Volts)));
     amperes_ = new QValueAxis(c);
@@ -72,18 +78,29 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
     c->addAxis(time_, Qt::AlignBottom);
     c->addAxis(volts_, Qt::AlignLeft);
     c->addAxis(amperes_, Qt::AlignRight);
+    // Each drawn row its own colour; on a shared axis the second curve is
+    // dashed, the third dotted, so one drawn over another leaves both seen.
+    const bool dark = DarkPalette(*this);
+    std::size_t onAxis[2] = {0, 0};
     for (const WaveformCurve& curve : WaveformCurves) {
         if (!curve.drawn)
             continue;
+        const bool amperes = curve.axis == WaveAxis::Amperes;
         auto* series = new QLineSeries(c);
         series->setObjectName(Utf8(curve.key));
         series->setName(QString::fromStdString(Legend(curve)));
         c->addSeries(series);
+        const std::size_t nth = onAxis[amperes]++;
+        series->setPen(CurvePen(series_.size(), nth, dark, amperes ? 1.5 : 2));
         series->attachAxis(time_);
-        series->attachAxis(curve.axis == WaveAxis::Amperes ? amperes_ : volts_);
+        series->attachAxis(amperes ? amperes_ : volts_);
+        QValueAxis* axis = amperes ? amperes_ : volts_;
+        if (nth == 0)
+            ColourAxis(*axis, series->pen().color());
         series_.push_back(series);
         values_.push_back(curve.values);
     }
+    UseWindowFont(*this);
     Clear();
 }
 
@@ -91,17 +108,10 @@ void WaveformChart::Show(const Waveforms& waves, const QString& title, char sepa
     waves_ = &waves;
     separator_ = separator;
     chart()->setTitle(title);
-    for (std::size_t i = 0; i < series_.size(); ++i) {
-        const std::vector<double>& values = waves.*values_[i];
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(values.size()));
-        for (std::size_t k = 0; k < values.size(); ++k)
-            points.append(QPointF(waves.t_s[k], values[k]));
-        series_[i]->replace(points);
-    }
     chart()->zoomReset();
     if (!waves.t_s.empty())
         time_->setRange(waves.t_s.front(), waves.t_s.back());
+    Redraw();
     const auto [vlo, vhi] = RangeOf(waves, WaveAxis::Volts);
     volts_->setRange(vlo, vhi);
     volts_->applyNiceNumbers();
@@ -123,6 +133,30 @@ void WaveformChart::Clear() {
     amperes_->setRange(0, 1);
     chart()->setTitle(QString());
     SetCursor(NAN);
+}
+
+void WaveformChart::Redraw() {
+    if (!waves_)
+        return;
+    // As many points as the plot's pixel columns show (a chart not yet laid
+    // out takes a typical width): the window draws fast, a saved SVG stays
+    // small, and a zoomed curve ends at the axes.
+    const double width = chart()->plotArea().width();
+    const int columns = static_cast<int>(width >= 100 ? width : 800);
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        const auto decimated =
+            DecimatedCurve(waves_->t_s, waves_->*values_[i], time_->min(), time_->max(), columns);
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(decimated.size()));
+        for (const auto& [t, value] : decimated)
+            points.append(QPointF(t, value));
+        series_[i]->replace(points);
+    }
+}
+
+void WaveformChart::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    Redraw();
 }
 
 double WaveformChart::CursorX() const {

@@ -43,12 +43,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Zooms the time by factor (above 1: in) around a horizontal position
     // in the chart's coordinates.
     void ZoomAround(double x, double factor);
     void SetCursor(double t);
+    // The curves' points for the time span shown (curve_decimation.h).
+    void Redraw();
     double CursorX() const; // in the chart's coordinates; NaN when none
     double VisibleSpan() const;
 
