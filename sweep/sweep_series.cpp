@@ -2,6 +2,7 @@
 
 #include "calc/fields.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ampsupply {
@@ -45,6 +46,20 @@ void SetStandardSeries(SweepRequest& request, Field over) {
     request.to = static_cast<double>(u.high);
     request.points = static_cast<int>(std::lround((request.to - request.from) / kStep_V)) + 1;
     request.logarithmic = false;
+}
+
+void IncludeValue(SweepRequest& request, double value) {
+    if (!std::isfinite(value))
+        return;
+    if (request.values.empty())
+        request.values = SweepValues(request.from, request.to, request.points, request.logarithmic);
+    // Equal to a point within what the field's text rounds away.
+    for (const double point : request.values)
+        if (std::fabs(point - value) <= 1e-9 * std::max(std::fabs(value), 1.0))
+            return;
+    const auto at = std::find_if(request.values.begin(), request.values.end(),
+                                 [value](double point) { return point > value; });
+    request.values.insert(at, value);
 }
 
 } // namespace ampsupply

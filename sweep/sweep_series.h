@@ -27,4 +27,10 @@ std::string_view SeriesCaption(Field over);
 // request.over and either request.values or from, to and points.
 void SetStandardSeries(SweepRequest& request, Field over);
 
+// Puts a design's own value among the request's points (its values, or
+// from .. to in its points, then become the values), in order, unless one
+// of them already is that value: the sweep then reads the design's own
+// figures at its value, whatever its series or range.
+void IncludeValue(SweepRequest& request, double value);
+
 } // namespace ampsupply

@@ -40,6 +40,39 @@ TEST(SweepValues, EvenlyOrLogarithmicallySpacedWithExactEnds) {
     EXPECT_EQ(log[2], 100000);
 }
 
+// The design's own value joins a series or a range in its place, once.
+TEST(SweepValues, IncludeTheDesignsOwnValue) {
+    struct Case {
+        const char* name;
+        Field over;
+        double value;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"between points of a range", Field::UsourceReal, 35, {30, 35, 35.5, 41, 46.5, 52}},
+        {"already a point", Field::UsourceReal, 41, {30, 35.5, 41, 46.5, 52}},
+        {"below the range", Field::UsourceReal, 20, {20, 30, 35.5, 41, 46.5, 52}},
+        {"in a series", Field::CfReal, 10000, {}},
+        {"between a series' values", Field::CfReal, 4000, {}},
+    };
+    for (const Case& c : cases) {
+        SweepRequest request = Example1Over(c.over, 30, 52, 5, false);
+        if (c.over == Field::CfReal)
+            SetStandardSeries(request, c.over);
+        const std::vector<double> before = request.values;
+        IncludeValue(request, c.value);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(request.values, c.expected) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(std::is_sorted(request.values.begin(), request.values.end())) << c.name;
+        EXPECT_EQ(std::count(request.values.begin(), request.values.end(), c.value), 1) << c.name;
+        const bool was = std::count(before.begin(), before.end(), c.value) > 0;
+        EXPECT_EQ(request.values.size(), before.size() + (was ? 0 : 1)) << c.name;
+        EXPECT_FALSE(SweepRequestError(request)) << c.name;
+    }
+}
+
 // Each point is the single design typed with that point's text, in the
 // number format of the sweep.
 TEST(Sweep, PointsAreTheStagesOfTheSingleDesign) {

@@ -585,15 +585,15 @@ private slots:
         OpenCheck();
         QChartView* view = Chart("waveforms");
         QLabel* readout = Find<QLabel>("readout");
-        const QPoint centre = view->viewport()->rect().center();
-        QTest::mouseMove(view->viewport(), centre);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
         QTRY_VERIFY(readout->text().startsWith(QStringLiteral("t = ")));
         const QString before = readout->text();
         QSignalSpy presented(Check(), SIGNAL(checkPresented()));
-        Type(Find<QLineEdit>("cap_tolerance"), "-30");
+        Type(Find<QLineEdit>("regulation"), "25");
         QVERIFY(presented.wait(kRunTimeoutMs));
         CheckParameters p;
-        p.cap_tolerance_pct = -30;
+        p.regulation_pct = 25;
         const CheckOutcome expected = RunCheck(program.Solved(), p);
         const QString time = readout->text().section(u' ', 2, 2);
         const std::vector<double>& t = expected.waveforms.t_s;
@@ -648,6 +648,44 @@ private slots:
         QCOMPARE(CurvePoints(view, "rail_plus_V").size(),
                  static_cast<qsizetype>(expected.switch_on.t_s.size()));
         QCOMPARE(CurvePoints(view, "rail_plus_V").front(), QPointF(0, 0));
+    }
+
+    // A range typed for the swept value: its points and the design's own
+    // value, which the selection starts at; a refused field is named.
+    void sweepOverATypedRange() {
+        Solve(Example1()); // Usource 35 V
+        OpenCheck();
+        ShowSweeps(false);
+        QComboBox* overList = Find<QComboBox>("sweepOver");
+        {
+            QSignalSpy presented(Check(), SIGNAL(sweepPresented()));
+            overList->setFocus();
+            QTest::keyClick(overList, Qt::Key_Down);
+            QVERIFY(presented.wait(kRunTimeoutMs));
+        }
+        // The standard series has the design's own value too.
+        QList<double> xs;
+        for (const QPointF& p : CurvePoints(Chart("sweep"), "PoutSine"))
+            xs << p.x();
+        QVERIFY(xs.contains(35));
+        QVERIFY(xs.contains(6) && xs.contains(120));
+
+        QSignalSpy presented(Check(), SIGNAL(sweepPresented()));
+        Type(Find<QLineEdit>("sweepFrom"), "30");
+        Type(Find<QLineEdit>("sweepTo"), "45");
+        Type(Find<QLineEdit>("sweepPoints"), "6");
+        QTest::keyClick(Find<QLineEdit>("sweepPoints"), Qt::Key_Return);
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        xs.clear();
+        for (const QPointF& p : CurvePoints(Chart("sweep"), "PoutSine"))
+            xs << p.x();
+        QCOMPARE(xs, (QList<double>{30, 33, 35, 36, 39, 42, 45}));
+        QVERIFY2(Find<QLabel>("sweepReadout")->text().contains(QStringLiteral("= 35.0 V")),
+                 qPrintable(Find<QLabel>("sweepReadout")->text()));
+
+        Type(Find<QLineEdit>("sweepPoints"), "1");
+        QTest::keyClick(Find<QLineEdit>("sweepPoints"), Qt::Key_Return);
+        QTRY_VERIFY(Find<QLabel>("sweepRangeNote")->text().contains(QStringLiteral("Points")));
     }
 
     // Sweep points are the stages' results for the same texts; where a
@@ -802,29 +840,36 @@ private slots:
         const QRectF plot = view->mapFromScene(view->chart()->mapToScene(view->chart()->plotArea()))
                                 .boundingRect()
                                 .adjusted(-2, -2, 2, 2);
+        QSet<QString> colours;
+        for (QAbstractSeries* series : view->chart()->series())
+            colours << static_cast<QXYSeries*>(series)->pen().color().name();
         const QRegularExpression group(
-            QStringLiteral("<g [^>]*transform=\"matrix\(([^)]*)\)\"[^>]*>(.*?)</g>"),
+            QStringLiteral(
+                "<g "
+                "[^>]*stroke=\"(#[0-9a-f]{6})\"[^>]*transform=\"matrix\\(([^)]*)\\)\"[^>]*"
+                ">(.*?)</g>"),
             QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpression polyline(QStringLiteral("<polyline[^>]*points=\"([^\"]*)\""));
-        int curves = 0;
+        // A polyline's points or a path's M and L points.
+        const QRegularExpression shape(
+            QStringLiteral("<(?:polyline[^>]*points|path[^>]*d)=\"([^\"]*)\""));
+        const QRegularExpression pair(QStringLiteral("(-?[0-9.]+),(-?[0-9.]+)"));
+        QSet<QString> drawn;
         for (const auto& g : group.globalMatch(svg)) {
-            const QStringList m = g.captured(1).split(u',');
+            if (!colours.contains(g.captured(1)))
+                continue;
+            const QStringList m = g.captured(2).split(u',');
             QCOMPARE(m.size(), 6);
             const QTransform transform(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(),
                                        m[3].toDouble(), m[4].toDouble(), m[5].toDouble());
-            for (const auto& line : polyline.globalMatch(g.captured(2))) {
-                const QStringList points = line.captured(1).split(u' ', Qt::SkipEmptyParts);
-                if (points.size() < 50) // axes, ticks and grid
-                    continue;
-                ++curves;
-                for (const QString& point : points) {
-                    const QPointF at = transform.map(QPointF(point.section(u',', 0, 0).toDouble(),
-                                                             point.section(u',', 1, 1).toDouble()));
-                    QVERIFY2(plot.contains(at), qPrintable(point));
+            for (const auto& line : shape.globalMatch(g.captured(3)))
+                for (const auto& point : pair.globalMatch(line.captured(1))) {
+                    drawn << g.captured(1);
+                    const QPointF at = transform.map(
+                        QPointF(point.captured(1).toDouble(), point.captured(2).toDouble()));
+                    QVERIFY2(plot.contains(at), qPrintable(point.captured(0)));
                 }
-            }
         }
-        QVERIFY(curves >= 5);
+        QCOMPARE(drawn, colours);
     }
 
     void saves_data() {

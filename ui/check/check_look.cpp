@@ -66,7 +66,6 @@ QPen CurvePen(std::size_t slot, std::size_t nth, bool dark, double width) {
 }
 
 void ColourAxis(QAbstractAxis& axis, const QColor& colour) {
-    axis.setLinePen(QPen(colour, 1.5));
     axis.setLabelsColor(colour);
     axis.setTitleBrush(colour);
 }

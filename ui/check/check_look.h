@@ -41,8 +41,8 @@ void SetUpChartView(QChartView& view);
 // read against the same axis.
 QPen CurvePen(std::size_t slot, std::size_t nth, bool dark, double width = 1.5);
 
-// An axis drawn in the colour of the first curve read against it, so that
-// its numbers are read as that curve's.
+// An axis's numbers and title in the colour of the first curve read against
+// it, so that they are read as that curve's (its line stays the theme's).
 void ColourAxis(QAbstractAxis& axis, const QColor& colour);
 
 // Ticks every 1, 2 or 5 × 10ⁿ over the axis's range, about `target` of them,

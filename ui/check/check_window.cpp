@@ -394,7 +394,13 @@ void TCheckForm::StartSweep() {
     request.amplifier = design_->amplifier;
     request.usourceText = design_->usourceText;
     request.cfText = design_->cfText;
-    SetStandardSeries(request, sweep_->Over());
+    if (!sweep_->SetValues(request)) {
+        sweepStatus_->SetText(QStringLiteral("A range field is refused; see beside it / Поле "
+                                             "диапазона не принято; см. рядом"));
+        return;
+    }
+    // The design's own value is always a point: "This design" reads its figures.
+    IncludeValue(request, CurrentValue(sweep_->Over()));
     QString note;
     if (sweep_->WithCheck()) {
         if (const std::optional<CheckParameters> params = parameters_->Parameters())

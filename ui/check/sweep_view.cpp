@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenu>
@@ -363,6 +364,31 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     auto* overCaption = new QLabel(QStringLiteral("Against / По:"), this);
     overCaption->setBuddy(over_);
 
+    // The range: empty fields keep the standard series.
+    const auto rangeField = [this](const char* name, const QString& caption,
+                                   const QString& placeholder) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setPlaceholderText(placeholder);
+        field->setAccessibleName(caption);
+        field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
+        connect(field, &QLineEdit::editingFinished, this, [this, field] {
+            if (field->isModified()) {
+                field->setModified(false);
+                emit requestChanged();
+            }
+        });
+        return field;
+    };
+    const QString standard = QStringLiteral("standard / станд.");
+    from_ = rangeField("sweepFrom", QStringLiteral("From / От"), standard);
+    to_ = rangeField("sweepTo", QStringLiteral("To / До"), standard);
+    points_ = rangeField("sweepPoints", QStringLiteral("Points / Точек"), standard);
+    rangeNote_ = new QLabel(this);
+    rangeNote_->setObjectName(QStringLiteral("sweepRangeNote"));
+    rangeNote_->setTextFormat(Qt::PlainText);
+    ExposeText(*rangeNote_, QStringLiteral("Sweep range / Диапазон развертки"));
+
     withCheck_ = new QCheckBox(
         QStringLiteral("With the check's ripple and lowest rail under music (slower) / С "
                        "пульсациями и минимумом плеча при музыке (медленнее)"),
@@ -397,7 +423,13 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout;
     top->addWidget(overCaption);
     top->addWidget(over_);
-    top->addStretch(1);
+    for (QLineEdit* field : {from_, to_, points_}) {
+        auto* caption = new QLabel(field->accessibleName() + QStringLiteral(":"), this);
+        caption->setBuddy(field);
+        top->addWidget(caption);
+        top->addWidget(field);
+    }
+    top->addWidget(rangeNote_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(note_, 1);
     bottom->addWidget(savePng_);
@@ -410,7 +442,12 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(readout_);
     column->addLayout(bottom);
 
-    connect(over_, &QComboBox::currentIndexChanged, this, [this] { emit requestChanged(); });
+    // Another swept value: its own units, so its standard series again.
+    connect(over_, &QComboBox::currentIndexChanged, this, [this] {
+        for (QLineEdit* field : {from_, to_, points_})
+            field->clear();
+        emit requestChanged();
+    });
     connect(withCheck_, &QCheckBox::toggled, this, [this] { emit requestChanged(); });
     connect(chart_, &SweepChart::readoutChanged, readout_,
             [this](const QString& text) { ShowText(*readout_, text); });
@@ -418,6 +455,46 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
 
 Field SweepPanel::Over() const {
     return static_cast<Field>(over_->currentData().toInt());
+}
+
+bool SweepPanel::SetValues(SweepRequest& request) {
+    const Field over = Over();
+    ShowText(*rangeNote_, QString());
+    if (from_->text().trimmed().isEmpty() && to_->text().trimmed().isEmpty() &&
+        points_->text().trimmed().isEmpty()) {
+        SetStandardSeries(request, over);
+        return true;
+    }
+    // A number with "." or "," as its decimal separator.
+    const auto number = [](const QLineEdit* field, double& value) {
+        QString text = field->text().trimmed();
+        text.replace(u',', u'.');
+        bool ok = false;
+        value = text.toDouble(&ok);
+        return ok && std::isfinite(value);
+    };
+    const auto refuse = [this](const QLineEdit* field, const QString& accepted) {
+        ShowText(*rangeNote_, QStringLiteral("⚠ %1: %2").arg(field->accessibleName(), accepted));
+        return false;
+    };
+    double from = 0, to = 0, points = 0;
+    const QString unit = Utf8(InfoOf(over).unit);
+    if (!number(from_, from))
+        return refuse(from_, QStringLiteral("a number, %1 / число, %1").arg(unit));
+    if (!number(to_, to) || !(to > from))
+        return refuse(to_, QStringLiteral("a number above From / число больше «От»"));
+    if (!number(points_, points) || points != std::floor(points) || points < 2 || points > 10000)
+        return refuse(points_, QStringLiteral("a whole number 2 to 10000 / целое от 2 до 10000"));
+    request.over = over;
+    request.values.clear();
+    request.from = from;
+    request.to = to;
+    request.points = static_cast<int>(points);
+    request.logarithmic = LogarithmicAxis(over);
+    if (const std::optional<std::string> error = SweepRequestError(request))
+        return refuse(request.logarithmic && from <= 0 ? from_ : to_,
+                      QString::fromStdString(*error));
+    return true;
 }
 
 bool SweepPanel::WithCheck() const {

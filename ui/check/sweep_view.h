@@ -15,6 +15,7 @@ class QAbstractSeries;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScatterSeries;
@@ -98,6 +99,11 @@ public:
 
     ampsupply::Field Over() const;
     bool WithCheck() const;
+    // The swept values the fields ask for: the standard series while From,
+    // To and Points are empty, else that range (evenly, or evenly on a
+    // logarithmic scale for the capacitance). False, with the field and what
+    // it accepts shown beside them, when a field is refused.
+    bool SetValues(ampsupply::SweepRequest& request);
     SweepChart& Chart() { return *chart_; }
     void Show(const ampsupply::SweepOutcome& sweep, double current, char separator,
               const QString& note);
@@ -111,6 +117,10 @@ signals:
 
 private:
     QComboBox* over_ = nullptr;
+    QLineEdit* from_ = nullptr;
+    QLineEdit* to_ = nullptr;
+    QLineEdit* points_ = nullptr;
+    QLabel* rangeNote_ = nullptr;
     QCheckBox* withCheck_ = nullptr;
     SweepChart* chart_ = nullptr;
     QLabel* readout_ = nullptr;
