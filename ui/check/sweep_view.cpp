@@ -99,6 +99,9 @@ void SweepChart::Show(const SweepOutcome& sweep, Field over, double current, cha
     AddDesignLine(current);
     AddSelectionMarks();
     UseWindowFont(*this);
+    // A typed range's linear axis: ticks at round values within it.
+    if (auto* linear = qobject_cast<QValueAxis*>(x_))
+        SetNiceTicks(*linear);
     const FieldInfo& info = InfoOf(over);
     chart()->setTitle(QStringLiteral("Against %1 / В зависимости от %2")
                           .arg(Utf8(info.captionEn), Utf8(info.captionRu)));
