@@ -612,10 +612,19 @@ private slots:
         OpenCheck();
         const CheckOutcome expected = RunCheck(program.Solved(), CheckParameters{});
         QChartView* view = Chart("waveforms");
+        // No more points than samples, every peak and dip kept.
         for (const WaveformCurve& curve : WaveformCurves)
-            if (curve.drawn)
-                QCOMPARE(CurvePoints(view, std::string(curve.key).c_str()).size(),
-                         static_cast<qsizetype>(expected.waveforms.t_s.size()));
+            if (curve.drawn) {
+                const QList<QPointF> points = CurvePoints(view, std::string(curve.key).c_str());
+                QVERIFY(points.size() <= static_cast<qsizetype>(expected.waveforms.t_s.size()));
+                const std::vector<double>& values = expected.waveforms.*curve.values;
+                const auto [low, high] = std::minmax_element(values.begin(), values.end());
+                const auto [shownLow, shownHigh] = std::minmax_element(
+                    points.begin(), points.end(),
+                    [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+                QCOMPARE(shownLow->y(), *low);
+                QCOMPARE(shownHigh->y(), *high);
+            }
         QCOMPARE(CurvePoints(view, "rail_minus_V").front().y(), expected.waveforms.rail_minus_V[0]);
 
         QValueAxis* time = TimeAxis(view);

@@ -426,13 +426,16 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout;
     top->addWidget(overCaption);
     top->addWidget(over_);
+    top->addStretch(1);
+    // The range on a row of its own: the window keeps its width.
+    auto* range = new QHBoxLayout;
     for (QLineEdit* field : {from_, to_, points_}) {
         auto* caption = new QLabel(field->accessibleName() + QStringLiteral(":"), this);
         caption->setBuddy(field);
-        top->addWidget(caption);
-        top->addWidget(field);
+        range->addWidget(caption);
+        range->addWidget(field);
     }
-    top->addWidget(rangeNote_, 1);
+    range->addWidget(rangeNote_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(note_, 1);
     bottom->addWidget(savePng_);
@@ -440,6 +443,7 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(top);
+    column->addLayout(range);
     column->addWidget(withCheck_);
     column->addWidget(chart_, 1);
     column->addWidget(readout_);
