@@ -301,9 +301,11 @@ class PageTest(unittest.TestCase):
         return json.loads(done.stdout), csv_file.read_bytes()
 
     def part_cell(self, kind, column):
-        found = self.driver.find_elements(
-            By.CSS_SELECTOR, f"#part-{kind} [data-column='{column}']")
-        return found[0].text if found else ""
+        """A cell's shown text, read at once: a new pick replaces the rows."""
+        return self.driver.execute_script(
+            "const cell = document.querySelector(arguments[0]);"
+            "return cell && cell.offsetParent !== null ? cell.innerText : '';",
+            f"#part-{kind} [data-column='{column}']")
 
     def assert_parts_shown(self, reference, where):
         """The bill's rows and the figures with the parts are the reference's."""
