@@ -8,7 +8,8 @@
 //
 // tables() gives the parameter, load, figure and sweep rows of the core;
 // run() checks the design whose record bytes the page's module gave
-// (ampsupply.mjs recordBytes()); sweep() sweeps the design the texts give.
+// (ampsupply.mjs recordBytes()); sweep() sweeps the design the texts give;
+// partsTables() and parts() are the parts panel's.
 // Works in browsers, in workers and in node.
 
 import createAmpSupplyCheckModule from './ampsupply-check.mjs';
@@ -91,6 +92,26 @@ class AmpSupplyCheck {
       }
     }
     return waveforms;
+  }
+
+  // { choices: [{ key, captionEn, captionRu, unit, number, accepted, options }],
+  // columns: [{ key, captionEn, captionRu }], characters, warningMark,
+  // noWarnings, cancelled: { en, ru }, showProgressAfterMs, recheckPauseMs }
+  partsTables({ separator = '.' } = {}) {
+    return this.#call('ampsupply_parts_tables', { separator });
+  }
+
+  // The standard parts of the design whose record bytes the page's module
+  // gave, and the check with them. choices: texts by key (blank or left
+  // out: picked); parameters, load, onProgress: as run()'s.
+  // -> { outcome: 'refused', errors } | { outcome: 'failed', message } |
+  //    { outcome: 'cancelled' } | { outcome: 'completed', parts (as
+  //    ampsupply-cli parts --json), rows, figures, warnings, choices, csv }
+  parts({ record, parameters = {}, load, choices = {}, separator = '.', onProgress }) {
+    const request = { separator, parameters, choices };
+    if (load !== undefined) request.load = load;
+    return this.#call('ampsupply_parts_run', request,
+                      { bytes: Uint8Array.from(record), onProgress });
   }
 
   // fields: Edit1..Edit6 texts; purpose, signal: list rows; Edit9, Edit7:

@@ -2,14 +2,15 @@
 # (file://, where browsers load no module file and start no worker from a
 # file): the page with its style sheets and its scripts inside. The charting
 # library stays a classic script; the page's become one module script: the
-# core (its WebAssembly inside it), the wrapper, the check panel's script (in
-# a function of its own, so that their names do not meet) and the page's
-# script, without the imports and exports that linked them. The check's
+# core (its WebAssembly inside it), the wrapper, the check and parts panels'
+# scripts (each in a function of its own, so that their names do not meet)
+# and the page's script, without the imports and exports that linked them. The check's
 # worker (the check's module with its WebAssembly, its wrapper and the
 # worker's script, linked the same way) is the text of an inert script
 # element, which the panel starts as a classic worker from a Blob URL.
 #   cmake -DPAGE=... -DSTYLE=... -DCORE=... -DWRAPPER=... -DAPP=... -DCHECK=...
-#         -DCHECK_WRAPPER=... -DWORKER=... -DPANEL=... -DCHARTS=... -DCHARTS_STYLE=...
+#         -DCHECK_WRAPPER=... -DWORKER=... -DPANEL=... -DPARTS_PANEL=... -DCHARTS=...
+#         -DCHARTS_STYLE=...
 #         -DICON=... -DOUTPUT=... -P make_offline.cmake
 
 function(replace_once variable from to)
@@ -30,6 +31,7 @@ file(READ ${CHECK} check)
 file(READ ${CHECK_WRAPPER} check_wrapper)
 file(READ ${WORKER} worker)
 file(READ ${PANEL} panel)
+file(READ ${PARTS_PANEL} parts_panel)
 file(READ ${CHARTS} charts)
 file(READ ${CHARTS_STYLE} charts_style)
 file(READ ${ICON} icon)
@@ -51,9 +53,19 @@ replace_once(check "import.meta.url" "self.location.href")
 replace_once(check_wrapper "import.meta.url" "self.location.href")
 replace_once(panel "export async function createCheckPanel(" "async function createCheckPanel(")
 replace_once(app "import('./check_panel.js')" "Promise.resolve(checkPanelScript)")
+# The parts panel's script takes what it shares with the check panel's from
+# that function's result.
+string(REGEX REPLACE "\nexport (class|function) " "\n\\1 " panel "${panel}")
+replace_once(parts_panel
+             "import { Cancelled, RunProgress, WorkerRunner, caption, marked } from './check_panel.js';"
+             "const { Cancelled, RunProgress, WorkerRunner, caption, marked } = checkPanelScript;")
+replace_once(parts_panel "export async function createPartsPanel(" "async function createPartsPanel(")
+replace_once(app "import('./parts_panel.js')" "Promise.resolve(partsPanelScript)")
 
 string(CONCAT script "${core}\n${wrapper}\n"
-       "const checkPanelScript = (() => {\n${panel}\nreturn { createCheckPanel };\n})();\n"
+       "const checkPanelScript = (() => {\n${panel}\nreturn { createCheckPanel, Cancelled, "
+       "RunProgress, WorkerRunner, caption, marked };\n})();\n"
+       "const partsPanelScript = (() => {\n${parts_panel}\nreturn { createPartsPanel };\n})();\n"
        "${app}")
 string(CONCAT worker_script "${check}\n${check_wrapper}\n${worker}")
 foreach(breaker "</script" "<!--")

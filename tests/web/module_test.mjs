@@ -325,3 +325,59 @@ test('the sweep over the source voltage is the command line\'s sweep --json', ()
   assert.equal(cf.sweep.points.length, 25);
   assert.equal(cf.sweep.points.at(-1).value, 100000);
 });
+
+// The parts of the page's record against ampsupply-cli parts with the same
+// choices: the same JSON (the check's figures as assertCloseJson says), the
+// bill of materials the same bytes as its --csv, and a choice made carried
+// through to the parts and the check after it.
+test('the parts of the page\'s record are the command line\'s parts', () => {
+  const record = solveOnRecord({ fields: fields1, Edit9: '35', Edit7: '10000' });
+  // name, the choices as typed, the same as options
+  const cases = [
+    ['example 1, all picked', {}, []],
+    ['example 1, the transformer in the drawer and two cans of another bridge',
+     { transformer_va: '100', transformer_secondary: '27', bridge: 'kbpc25xx',
+       capacitor_uf: '4700', capacitor_count: '2', fuse_a: '' },
+     ['--transformer-va=100', '--transformer-secondary=27', '--bridge=kbpc25xx',
+      '--capacitor-uf=4700', '--capacitor-count=2']],
+  ];
+  const csv = path.join(folder, 'parts.csv');
+  const picked = [];
+  for (const [name, choices, options] of cases) {
+    const args = ['parts', ...example1, ...options];
+    const reply = check.parts({ record, choices });
+    assert.equal(reply.outcome, 'completed', name);
+    const theirs = native([...args, '--json']);
+    assert.equal(theirs.exitCode, 0, `${name}: ${theirs.stderr}`);
+    assertCloseJson(reply.parts, JSON.parse(theirs.stdout), name);
+    assert.equal(native([...args, `--csv=${csv}`]).exitCode, 0, name);
+    assert.deepEqual(Buffer.from(reply.csv, 'utf8'), readFileSync(csv), name);
+    // One shown row per part of the bill, in the columns' order.
+    assert.deepEqual(reply.rows.map((row) => row.kind),
+                     ['transformer', 'capacitor', 'bridge', 'fuse', 'soft_start'], name);
+    assert.deepEqual(Object.keys(reply.rows[0].cells),
+                     check.partsTables().columns.map((column) => column.key), name);
+    picked.push(reply);
+  }
+  const [own, chosen] = picked;
+  assert.equal(chosen.parts.transformer.va, 100);
+  assert.equal(chosen.parts.transformer.secondary_V, 27);
+  assert.ok(chosen.rows[0].chosen && !own.rows[0].chosen);
+  assert.notEqual(chosen.parts.check.figures.rail_mean_V, own.parts.check.figures.rail_mean_V);
+  assert.deepEqual(chosen.choices, { transformer_va: '100', transformer_secondary: '27',
+                                     capacitor_uf: '4700', capacitor_count: '2',
+                                     bridge: 'KBPC25xx' });
+});
+
+test('a refused choice is named with the command line\'s words, and no parts', () => {
+  const record = solveOnRecord({ fields: fields1, Edit9: '35', Edit7: '10000' });
+  for (const [key, option, text] of [['transformer_va', '--transformer-va', '0'],
+                                     ['bridge', '--bridge', 'XYZ']]) {
+    const reply = check.parts({ record, choices: { [key]: text } });
+    assert.equal(reply.outcome, 'refused', key);
+    assert.deepEqual(Object.keys(reply.errors), [key]);
+    const theirs = native(['parts', ...example1, `${option}=${text}`]);
+    assert.equal(theirs.exitCode, 2, key);
+    assert.equal(theirs.stderr.trim(), `${option}: ${reply.errors[key]}`, key);
+  }
+});

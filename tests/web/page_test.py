@@ -252,11 +252,7 @@ class PageTest(unittest.TestCase):
         self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
 
         reference = self.check_reference()
-        rows = json.loads(subprocess.run(
-            ["node", "--input-type=module", "-e",
-             "import c from '%s'; console.log(JSON.stringify((await c()).tables().figures));"
-             % (SITE / "ampsupply_check.mjs").as_uri()],
-            capture_output=True, text=True, check=True).stdout)
+        rows = self.check_figure_rows()
         for row in rows:
             if row["key"] not in reference["figures"]:  # a figure of another load: hidden
                 self.assertFalse(self.by_id("figure-" + row["key"]).is_displayed(), row["key"])
@@ -296,6 +292,86 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "#sweep-plot canvas"))
         self.by_id("sweep-plot").send_keys(Keys.ARROW_RIGHT)
         self.assertIn("1000", self.by_id("sweep-readout").text)
+
+    def parts_reference(self, *options):
+        """ampsupply-cli parts --json and the bytes of its --csv."""
+        csv_file = self.work / "parts.csv"
+        done = native(["parts", *EXAMPLE1, *options, "--json", f"--csv={csv_file}"], self.work)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return json.loads(done.stdout), csv_file.read_bytes()
+
+    def part_cell(self, kind, column):
+        """A cell's shown text, read at once: a new pick replaces the rows."""
+        return self.driver.execute_script(
+            "const cell = document.querySelector(arguments[0]);"
+            "return cell && cell.offsetParent !== null ? cell.innerText : '';",
+            f"#part-{kind} [data-column='{column}']")
+
+    def assert_parts_shown(self, reference, where):
+        """The bill's rows and the figures with the parts are the reference's."""
+        t, c, b = reference["transformer"], reference["capacitor"], reference["bridge"]
+        for kind, texts in (("transformer", [f"{t['va']:g} VA", f"2 x {t['secondary_V']:g} V"]),
+                            ("capacitor", [f"{c['uF']:g} uF", f"{c['V']:g} V",
+                                           f"{c['count_per_rail']} per rail"]),
+                            ("bridge", [b["name"], f"{b['A']:g} A", f"{b['V']:g} V",
+                                        f"IFSM {b['ifsm_A']:g} A"]),
+                            ("fuse", [f"T {reference['fuse']['A']:g} A"])):
+            for text in texts:
+                self.assertIn(text, self.part_cell(kind, "value"), f"{where}: {kind}")
+        figures = reference["check"]["figures"]
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#parts-figures tbody tr")
+        self.assertTrue(rows)
+        scales = {row["key"]: row["scale"] for row in self.check_figure_rows()}
+        for row in rows:
+            key = row.get_attribute("id").removeprefix("parts-figure-")
+            shown = row.find_element(By.CSS_SELECTOR, "[data-column='parts']").text
+            if key in figures and shown.replace("⚠", "").strip() not in ("", "—"):
+                self.assert_shown(shown, figures[key] * scales[key], f"{where}: {key}")
+
+    def check_figure_rows(self):
+        return json.loads(subprocess.run(
+            ["node", "--input-type=module", "-e",
+             "import c from '%s'; console.log(JSON.stringify((await c()).tables().figures));"
+             % (SITE / "ampsupply_check.mjs").as_uri()],
+            capture_output=True, text=True, check=True).stdout)
+
+    def test_the_parts_panel_shows_the_native_parts_follows_a_choice_and_saves_the_csv(self):
+        self.open()
+        self.type_amplifier("100", "2", "4", "100")
+        self.press_apply()
+        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
+        # Close, Save, Check, then Parts.
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB)
+        self.assertEqual(self.focused_id(), "Form2-Button4")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.part_cell("transformer", "value"), "the first pick")
+        reference, csv_bytes = self.parts_reference()
+        self.assert_parts_shown(reference, "picked")
+        self.by_id("parts-csv").click()
+        self.assertEqual(self.downloaded("parts.csv"), csv_bytes)
+
+        # The transformer in the drawer, typed in: everything after it follows.
+        self.by_id("parts-transformer_va").send_keys("100")
+        self.by_id("parts-transformer_secondary").send_keys("27", Keys.ENTER)
+        self.wait_for(lambda: "100 VA" in self.part_cell("transformer", "value"), "the new pick")
+        reference, csv_bytes = self.parts_reference("--transformer-va=100",
+                                                    "--transformer-secondary=27")
+        self.assert_parts_shown(reference, "the transformer in the drawer")
+        self.by_id("parts-csv").click()
+        self.assertEqual(self.downloaded("parts.csv"), csv_bytes)
+
+        # A value out of range: the field marked and named, no parts.
+        field = self.by_id("parts-transformer_va")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("0", Keys.ENTER)
+        self.wait_for(lambda: self.by_id("parts-transformer_va-error").text, "the refusal")
+        self.assertEqual(field.get_attribute("aria-invalid"), "true")
+        self.assertIn("Transformer rating", self.by_id("parts-status").text)
+        self.assertEqual(self.part_cell("transformer", "value"), "")
+        # Escape with nothing running closes the panel, the focus back on Parts.
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.by_id("Form5").is_displayed())
+        self.assertEqual(self.focused_id(), "Form2-Button4")
 
     def test_typing_lets_only_digits_in_but_a_paste_arrives(self):
         self.open()
@@ -654,8 +730,8 @@ class PhoneAndAccessTest(PageTest):
     marked, the tap targets, touch over the plots; and the site installed."""
 
     def open_everything(self):
-        """Example 1 solved, its check and a sweep shown, the help open, and
-        a clamped field with its banner."""
+        """Example 1 solved, its check, a sweep and its parts shown, the help
+        open, and a clamped field with its banner."""
         self.open()
         self.type_amplifier("100", "2", "4", "100")
         self.press_apply()
@@ -673,6 +749,9 @@ class PhoneAndAccessTest(PageTest):
         self.assertIn("100000", ticks)
         for plot in ("check-rails", "sweep-plot"):
             self.by_id(plot).send_keys(Keys.ARROW_RIGHT)  # a readout and a legend with values
+        self.by_id("Form2-Button4").click()
+        self.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "#part-transformer"),
+                      "the parts")
         self.by_id("Button4").click()
         self.retype("Edit7", "999")
         self.by_id("Button2").click()

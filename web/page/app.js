@@ -27,6 +27,7 @@ const page = {
   applied: null,
   solved: null,
   checkPanel: null, // the panel, once its script has loaded
+  partsPanel: null, // likewise
 };
 
 // The decimal separator of the browser's language, as the desktop program
@@ -131,7 +132,7 @@ function currentInputs() {
 // check panel say so.
 function followInputs() {
   const outdated = page.solved !== null && currentInputs() !== page.solved.inputs;
-  for (const note of [byId('Form2-outdated'), byId('Form4-outdated')]) {
+  for (const note of [byId('Form2-outdated'), byId('Form4-outdated'), byId('Form5-outdated')]) {
     if (!outdated) note.replaceChildren();
     else if (!note.hasChildNodes()) showFromTemplate(note, 'outdated-text');
   }
@@ -326,9 +327,11 @@ function calculate(amp) {
       inputs: currentInputs(),
     };
     byId('Form2-Button3').disabled = false;
+    byId('Form2-Button4').disabled = false;
     showResults(outcome.texts);
     // A check panel already loaded follows the design.
     if (page.checkPanel) page.checkPanel.then((panel) => panel.designSolved(page.solved));
+    if (page.partsPanel) page.partsPanel.then((panel) => panel.designSolved(page.solved));
     break;
   case 'no_operating_point':
     showNote();
@@ -355,6 +358,19 @@ function openCheck() {
   }, (error) => {
     page.checkPanel = null;
     showErrorBox(`The check could not be loaded: ${error}`);
+  });
+}
+
+// The parts panel loads at its first opening too; its pick runs in the
+// check's worker module.
+function openParts() {
+  if (!page.solved) return;
+  const design = page.solved;
+  page.partsPanel ??= import('./parts_panel.js')
+      .then(({ createPartsPanel }) => createPartsPanel(page.separator));
+  page.partsPanel.then((panel) => panel.open(design), (error) => {
+    page.partsPanel = null;
+    showErrorBox(`The parts could not be loaded: ${error}`);
   });
 }
 
@@ -395,6 +411,7 @@ function connect() {
     if (page.solved) download('Tarnovel.txt', amp.reportBytes(page.solved.signalKind));
   }));
   byId('Form2-Button3').addEventListener('click', openCheck);
+  byId('Form2-Button4').addEventListener('click', openParts);
   byId('Form3-Button1').addEventListener('click', () => hideWindow('Form3', 'Button4'));
   byId('Form3-Button2').addEventListener('click', () => withModule((amp) => {
     download('Power_Help.txt', amp.helpBytes(byId('Form3-Memo1').textContent));

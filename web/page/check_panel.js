@@ -9,7 +9,7 @@
 
 const byId = (id) => document.getElementById(id);
 
-class Cancelled extends Error {}
+export class Cancelled extends Error {}
 
 // --- Running the check's module --------------------------------------------
 
@@ -32,7 +32,7 @@ function startWorker() {
 // runs, so a run is stopped by ending its worker: cancel(), or a new call
 // while one is running, ends it (its promise rejects with Cancelled), and
 // the next call starts a fresh worker.
-class WorkerRunner {
+export class WorkerRunner {
   #worker = null;
   #pending = null;
   #sequence = 0;
@@ -83,7 +83,7 @@ class WorkerRunner {
 // the run has taken a moment, a progress bar and a Cancel button (Escape in
 // the panel presses it too). A new run that replaces a slow one goes on
 // showing them.
-class RunProgress {
+export class RunProgress {
   #row;
   #bar;
   #cancel;
@@ -138,7 +138,7 @@ const russianRun = /[\u0400-\u04FF][\u0400-\u04FF\w\s,.+\u2212-]*[\u0400-\u04FF\
 const hasRussian = (text) => /[\u0400-\u04FF]/.test(text);
 
 // The text as nodes, its Russian runs in spans marked lang="ru".
-function marked(text) {
+export function marked(text) {
   const node = document.createDocumentFragment();
   let at = 0;
   for (const run of text.matchAll(russianRun)) {
@@ -386,7 +386,7 @@ class Plot {
 
 // --- The panel ---------------------------------------------------------------
 
-function caption(en, ru, unit = '') {
+export function caption(en, ru, unit = '') {
   const node = document.createDocumentFragment();
   node.append(`${en}${unit ? `, ${unit}` : ''}`);
   const sep = document.createElement('span');

@@ -1,20 +1,22 @@
-// Runs the check's module off the page's thread: a check or a sweep takes
-// seconds, and the page stays responsive meanwhile. Messages: { id, method
-// ('tables', 'run' or 'sweep'), request } -> { id, progress } while a run or
-// a sweep goes on (0..1), then { id, reply } or { id, error }. A run is
-// stopped by ending the worker: the module hears nothing while it runs.
+// Runs the check's module off the page's thread: a check, a sweep or a pick
+// of parts takes seconds, and the page stays responsive meanwhile. Messages:
+// { id, method ('tables', 'run', 'sweep', 'partsTables' or 'parts'), request }
+// -> { id, progress } while a run goes on (0..1), then { id, reply } or
+// { id, error }. A run is stopped by ending the worker: the module hears
+// nothing while it runs.
 
 import createAmpSupplyCheck from './ampsupply_check.mjs';
 
 const loading = createAmpSupplyCheck();
-const methods = new Set(['tables', 'run', 'sweep']);
+const methods = new Set(['tables', 'run', 'sweep', 'partsTables', 'parts']);
 
 self.addEventListener('message', async ({ data: { id, method, request } }) => {
   try {
     if (!methods.has(method)) throw new Error(`no method ${method}`);
     const check = await loading;
     const onProgress = (progress) => self.postMessage({ id, progress });
-    const reply = check[method](method === 'tables' ? request : { ...request, onProgress });
+    const tables = method === 'tables' || method === 'partsTables';
+    const reply = check[method](tables ? request : { ...request, onProgress });
     // A check's waveforms (Float64Arrays by span and series) move to the
     // page instead of being copied.
     const buffers = method !== 'run' ? [] : Object.values(reply.waveforms ?? {})

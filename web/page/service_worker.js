@@ -7,12 +7,12 @@
 
 const CACHE = 'ampsupply-site';
 
-// What the page loads: itself, the stages' module, the check panel's with
-// its worker, the charting library, the look.
+// What the page loads: itself, the stages' module, the check and parts
+// panels' with their worker, the charting library, the look.
 const FILES = [
   './', 'index.html', 'app.js', 'style.css', 'icon.svg', 'icon-256.png', 'manifest.webmanifest',
   'ampsupply.mjs', 'ampsupply-core.mjs', 'ampsupply-core.wasm',
-  'check_panel.js', 'check_worker.js', 'ampsupply_check.mjs', 'ampsupply-check.mjs',
+  'check_panel.js', 'parts_panel.js', 'check_worker.js', 'ampsupply_check.mjs', 'ampsupply-check.mjs',
   'ampsupply-check.wasm', 'dygraph.min.js', 'dygraph.min.css',
 ];
 
