@@ -390,6 +390,7 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     rangeNote_ = new QLabel(this);
     rangeNote_->setObjectName(QStringLiteral("sweepRangeNote"));
     rangeNote_->setTextFormat(Qt::PlainText);
+    rangeNote_->setWordWrap(true);
     ExposeText(*rangeNote_, QStringLiteral("Sweep range / Диапазон развертки"));
 
     withCheck_ = new QCheckBox(
@@ -427,7 +428,8 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     top->addWidget(overCaption);
     top->addWidget(over_);
     top->addStretch(1);
-    // The range beside the saves: the window keeps its size.
+    // The range on a row of its own, under the chart's choices: beside the
+    // saves it would widen the window past a small screen.
     auto* range = new QHBoxLayout;
     for (QLineEdit* field : {from_, to_, points_}) {
         auto* caption = new QLabel(field->accessibleName() + QStringLiteral(":"), this);
@@ -435,15 +437,15 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
         range->addWidget(caption);
         range->addWidget(field);
     }
-    range->addWidget(rangeNote_);
+    range->addWidget(rangeNote_, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addLayout(range);
     bottom->addWidget(note_, 1);
     bottom->addWidget(savePng_);
     bottom->addWidget(saveSvg_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(top);
+    column->addLayout(range);
     column->addWidget(withCheck_);
     column->addWidget(chart_, 1);
     column->addWidget(readout_);
