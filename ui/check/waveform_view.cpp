@@ -65,8 +65,8 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
     c->legend()->setAlignment(Qt::AlignBottom);
     time_ = new QValueAxis(c);
     time_->setTitleText(Utf8(kTimeTitle));
-    // A zoom keeps ticks at round times (1, 2 or 5 × 10ⁿ s).
-    // and the curves drawn again for the span shown.
+    // A zoom keeps ticks at round times (1, 2 or 5 × 10ⁿ s) and draws the
+    // curves again for the span shown.
     connect(time_, &QValueAxis::rangeChanged, this, [this] {
         SetNiceTicks(*time_);
         Redraw();
