@@ -1,5 +1,7 @@
 #include "fuses.h"
 
+#include <cmath>
+
 namespace ampsupply {
 
 std::optional<FuseMeltingRange> FuseMeltingI2tAt10x(double rating) {
@@ -11,6 +13,13 @@ std::optional<FuseMeltingRange> FuseMeltingI2tAt10x(double rating) {
         }
     }
     return std::nullopt;
+}
+
+double FuseNominalMeltingI2t(double rating) {
+    for (const FuseMeltingRow& row : kFuseNominalMelting)
+        if (std::fabs(row.rating_A - rating) <= 1e-9 * rating)
+            return row.melting_A2s;
+    return kFuseMeltingFitA2s * std::pow(rating, kFuseMeltingFitExponent);
 }
 
 } // namespace ampsupply

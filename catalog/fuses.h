@@ -60,4 +60,53 @@ struct FuseMeltingRange {
 };
 std::optional<FuseMeltingRange> FuseMeltingI2tAt10x(double rating_A);
 
+// A maker's nominal melting I^2 t of time-lag 5 x 20 mm fuses, A^2 s, per
+// rating: the figure a short surge (a switch-on) is held against.
+struct FuseMeltingRow {
+    double rating_A;
+    double melting_A2s;
+};
+inline constexpr std::array<FuseMeltingRow, 6> kFuseNominalMelting = {{
+    {1, 1.52},
+    {1.25, 3.20},
+    {1.6, 6.83},
+    {2, 11.68},
+    {2.5, 22.29},
+    {3.15, 43.2},
+}};
+inline constexpr Source kFuseNominalMeltingSource = {
+    "Littelfuse", "215SP (5 x 20 mm time-lag, ceramic, IEC 60127-2 sheet 5)",
+    "Littelfuse 215SP Series datasheet, Electrical Characteristic Specifications by Item, "
+    "Nominal Melting I2t",
+    "https://dtsheet.com/doc/1507602/datasheet", SourceBasis::MakersSheet};
+
+// The rows fit I^2 t = 1.52 A^2 s * (I_n / 1 A)^2.93 within 1 %; ratings
+// outside the rows follow the fit (derived, marked so where shown).
+inline constexpr double kFuseMeltingFitA2s = 1.52;
+inline constexpr double kFuseMeltingFitExponent = 2.93;
+double FuseNominalMeltingI2t(double rating_A);
+
+// Pulse cycle withstand: the share of the nominal melting I^2 t a fuse
+// survives as a pulse repeated the given number of times (10 s or more
+// apart). Littelfuse, Fuseology (Circuit Protection Products and Mounting
+// Accessories, rev. 03/03/17), Chart 2 "Pulse Cycle Withstand Capability".
+struct FusePulseRow {
+    double pulses;
+    double share;
+};
+inline constexpr std::array<FusePulseRow, 4> kFusePulseWithstand = {{
+    {100, 0.48},
+    {1000, 0.38},
+    {10000, 0.29},
+    {100000, 0.22},
+}};
+inline constexpr Source kFusePulseWithstandSource = {
+    "Littelfuse", "Fuseology",
+    "Circuit Protection Products and Mounting Accessories, revised 03/03/17, Chart 2 Pulse "
+    "Cycle Withstand Capability",
+    "http://electronicscatalogs.littelfuse.com/guide/fuse-mounting-accessories/12.php",
+    SourceBasis::MakersSheet};
+// A supply is switched on a few times a day for years: 10,000 switch-ons.
+inline constexpr double kFuseSwitchOnShare = 0.29;
+
 } // namespace ampsupply
