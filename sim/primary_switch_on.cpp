@@ -225,7 +225,7 @@ public:
             out[count++] = {(x[kFlux] - k) / k, 2, 1};
             out[count++] = {(-x[kFlux] - k) / k, 2, -1};
         } else {
-            out[count++] = {mode.segment * (k - x[kFlux]) / k, 2, 0};
+            out[count++] = {mode.segment * (mode.segment * k - x[kFlux]) / k, 2, 0};
         }
         double plusCurrent = 0, minusCurrent = 0;
         for (int w = 0; w < 2; ++w) {

@@ -57,6 +57,15 @@ TEST(PrimarySwitchOn, SoftStartHoldsThePeakBelowMainsOverR) {
     }
 }
 
+TEST(PrimarySwitchOn, RemanenceRaisesTheWorstPeak) {
+    for (const TSupplyDesign& d : {Example1(), OneKva()}) {
+        CheckParameters none = Complete(d), strong = Complete(d);
+        none.remanence_pct = 0;
+        strong.remanence_pct = 80;
+        EXPECT_LT(WorstPeak(d, none, 1, 0), WorstPeak(d, strong, 1, 0));
+    }
+}
+
 TEST(PrimarySwitchOn, MagnetisingCurrentAtNominalMainsStaysBelowTheNoLoadCurrent) {
     for (const TSupplyDesign& d : {Example1(), OneKva()}) {
         const CheckParameters p = Complete(d);
