@@ -2,12 +2,14 @@
 
 #include "calc/float_chars.h"
 #include "calc/supply_design.h"
+#include "catalog/fuses.h"
 #include "circuit.h"
 #include "circuit_equations.h"
 #include "figure_rows.h"
 #include "integrator.h"
 #include "netlist.h"
 #include "runs.h"
+#include "switch_on_primary.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,10 +25,6 @@ namespace ampsupply {
 
 namespace {
 
-// Slow-blow (T) ratings of the IEC 60127 series, A.
-constexpr double kFuseSeries[] = {0.05, 0.063, 0.08, 0.1, 0.125, 0.16, 0.2, 0.25, 0.315, 0.4,
-                                  0.5,  0.63,  0.8,  1,   1.25,  1.6,  2,   2.5,  3.15,  4,
-                                  5,    6.3,   8,    10,  12.5,  16,   20,  25,   32};
 constexpr double kFuseMargin = 1.5;
 constexpr double kSwitchOnPeriods = 10; // the surge and most of the charging
 
@@ -172,7 +170,7 @@ std::optional<CheckNote> LeakageNote(const CheckParameters& p,
 
 double SuggestedFuse_A(double primary) {
     const double need = kFuseMargin * primary;
-    for (double rating : kFuseSeries)
+    for (double rating : kFuseRatings_A)
         if (rating >= need)
             return rating;
     return std::ceil(need);
@@ -222,6 +220,14 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         }
 
         const WindowFigures& w = steady.figures;
+        PrimaryCheck primary;
+        try {
+            primary = RunPrimaryCheck(design, p, SuggestedFuse_A(w.primary_rms_A),
+                                      w.plus.diode_mean_A, stop);
+        } catch (const SimulationError& e) {
+            throw RunFailure(e, p, nullptr);
+        }
+        progress(0.95);
         CheckFigures& f = out.figures;
         // The figures each arm has are the + arm's (the - arm mirrors it).
         for (const CheckFigureRow& row : CheckFigureRows())
@@ -241,11 +247,28 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         f.pout_sine_W = sine.output_power_W;
         f.pout_music_peak_W = music.held_peak_output_V * music.held_peak_output_V / design.Zload;
         f.clipping_share = w.clipping_share;
+        f.inrush_primary_peak_A = primary.plain.peak_A;
+        f.inrush_primary_i2t_A2s = primary.plain.i2t_A2s;
+        f.inrush_primary_peak_soft_A = primary.soft.peak_A;
+        f.inrush_primary_i2t_soft_A2s = primary.soft.i2t_A2s;
+        f.soft_start_ohm = primary.suggested_ohm;
+        f.soft_start_delay_ms = primary.suggested_delay_ms;
+        f.soft_start_energy_J = primary.soft_ohm > 0 ? primary.soft.soft_energy_J : 0;
+        f.fuse_melting_i2t_A2s = primary.fuse_melting_A2s;
+        f.bridge_ifsm_A = primary.bridge_ifsm_A;
+        out.parameters.soft_start_resistance_ohm = primary.soft_ohm;
+        out.parameters.soft_start_delay_ms = primary.soft_delay_ms;
+        out.primary_t_s = std::move(primary.t_s);
+        out.primary_A = std::move(primary.primary_A);
+        out.primary_soft_t_s = std::move(primary.t_soft_s);
+        out.primary_soft_A = std::move(primary.primary_soft_A);
         if (!AllFinite(f))
             throw SimulationError("The simulation produced a value that is not finite",
                                   "Моделирование дало бесконечное или неопределенное значение");
 
         out.warnings = CheckWarnings(f, design);
+        AddSwitchOnWarnings(out.warnings, f, primary.plain.diode_peak_A, primary.bridge_name,
+                            primary.soft_ohm, primary.soft_delay_ms);
         if (std::optional<CheckNote> note =
                 LeakageNote(p, {&main, &sineCircuit, &musicCircuit, &idleHigh}))
             out.notes.push_back(*std::move(note));

@@ -39,6 +39,16 @@ struct CheckFigures {
     double pout_sine_W = 0;
     double pout_music_peak_W = 0;
     double clipping_share = 0;
+    // Switch-on seen from the mains (switch_on_primary.h).
+    double inrush_primary_peak_A = 0;
+    double inrush_primary_i2t_A2s = 0;
+    double inrush_primary_peak_soft_A = 0;
+    double inrush_primary_i2t_soft_A2s = 0;
+    double soft_start_ohm = 0;      // suggested; 0: none needed
+    double soft_start_delay_ms = 0; // suggested
+    double soft_start_energy_J = 0; // taken by the resistor in use
+    double fuse_melting_i2t_A2s = 0;
+    double bridge_ifsm_A = 0;
 };
 
 // Lets a caller (a worker thread's owner) follow a check and stop it.
@@ -69,6 +79,9 @@ struct CheckOutcome {
     std::vector<CheckWarning> warnings;
     Waveforms waveforms; // the measured window of the chosen load
     Waveforms switch_on; // the worst switch-on of the surge figures, its first mains periods
+    // The primary current of the worst switch-on without and with the soft
+    // start, its first ten mains periods (switch_on_primary.h).
+    std::vector<double> primary_t_s, primary_A, primary_soft_t_s, primary_soft_A;
 
     std::vector<CheckNote> notes;
 
@@ -118,7 +131,8 @@ MusicRails RunMusicRails(const TSupplyDesign& design, const CheckParameters& par
 std::string CheckNetlist(const CheckOutcome& outcome);
 
 // The fuse for a primary current: the smallest slow-blow (T) rating of the
-// IEC 60127 series that is at least 1.5 times the thermal RMS current.
+// IEC 60127 series (catalog/fuses.h) that is at least 1.5 times the thermal
+// RMS current.
 double SuggestedFuse_A(double primary_rms_A);
 
 } // namespace ampsupply

@@ -315,7 +315,8 @@ public:
     }
 
     PrimarySwitchOn Run(double span, int stepsPerPeriod,
-                        const std::function<void(const PrimarySample&)>& observe) {
+                        const std::function<void(const PrimarySample&)>& observe,
+                        bool stopAtRails90) {
         PrimarySwitchOn out;
         out.phase_deg = phase_ * 180 / std::numbers::pi;
         const double h = 1 / (c_.secondary.mains_frequency_Hz * stepsPerPeriod);
@@ -415,6 +416,8 @@ public:
             record(SampleOf(q, x, t));
             if (t >= (k + 1) * h * (1 - 1e-12))
                 ++k;
+            if (stopAtRails90 && out.rails_90_s >= 0)
+                break;
         }
         return out;
     }
@@ -462,9 +465,10 @@ PrimaryCircuit BuildPrimaryCircuit(const TSupplyDesign& d, const CheckParameters
 
 PrimarySwitchOn RunPrimarySwitchOn(const PrimaryCircuit& circuit, double phase, double span,
                                    int stepsPerPeriod,
-                                   const std::function<void(const PrimarySample&)>& observe) {
+                                   const std::function<void(const PrimarySample&)>& observe,
+                                   bool stopAtRails90) {
     Stepper stepper(circuit, phase);
-    return stepper.Run(span, stepsPerPeriod, observe);
+    return stepper.Run(span, stepsPerPeriod, observe, stopAtRails90);
 }
 
 PrimarySwitchOn SweepPrimarySwitchOn(const PrimaryCircuit& c, const StopRequest& stop,

@@ -98,10 +98,12 @@ inline constexpr int kPrimarySweepSteps = 400;
 inline constexpr int kPrimaryFigureSteps = 2000;
 
 // A switch-on at a phase, followed for span_s (steps_per_period grid steps a
-// mains period); observe (may be empty) sees every step and event.
+// mains period); observe (may be empty) sees every step and event. With
+// stop_at_rails_90 the run ends once both rails reach 90 %.
 PrimarySwitchOn RunPrimarySwitchOn(const PrimaryCircuit& circuit, double phase_rad, double span_s,
                                    int steps_per_period,
-                                   const std::function<void(const PrimarySample&)>& observe = {});
+                                   const std::function<void(const PrimarySample&)>& observe = {},
+                                   bool stop_at_rails_90 = false);
 
 // The phase of the largest primary peak: 12 phases over a whole mains period
 // (the remanence's sign is covered by the symmetry above), then a golden

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ampsupply {
@@ -30,5 +31,16 @@ double TypicalRippleRating_A(double capacitance_uF);
 //   sine_clipping pout_sine_W more than 0.1 % below PoutSine: the sag clips the sine;
 //   thermal_va    transformer_thermal_VA above the rated Ptrans.
 std::vector<CheckWarning> CheckWarnings(const CheckFigures& figures, const TSupplyDesign& design);
+
+// The switch-on's warnings, added after those (switch_on_primary.h):
+//   fuse_inrush      inrush_primary_i2t_A2s above what the suggested T fuse
+//                    withstands as a repeated pulse (29 % of fuse_melting_i2t_A2s):
+//                    a soft start or the fuse that holds it;
+//   fuse_inrush_soft the same with the soft start in use: the fuse that holds it;
+//   bridge_surge     the largest diode current at switch-on above bridge_ifsm_A:
+//                    a bridge of a larger surge rating, or a soft start.
+void AddSwitchOnWarnings(std::vector<CheckWarning>& warnings, const CheckFigures& figures,
+                         double diode_peak_A, std::string_view bridge, double soft_ohm,
+                         double soft_delay_ms);
 
 } // namespace ampsupply
