@@ -95,7 +95,7 @@ struct PrimarySwitchOn {
 
 // Steps per mains period: the sweep's runs and the figures' runs.
 inline constexpr int kPrimarySweepSteps = 400;
-inline constexpr int kPrimaryFigureSteps = 2000;
+inline constexpr int kPrimaryFigureSteps = 500;
 
 // A switch-on at a phase, followed for span_s (steps_per_period grid steps a
 // mains period); observe (may be empty) sees every step and event. With
