@@ -28,6 +28,8 @@ test=(
     ngspice
     # packaging
     dpkg-dev file lintian help2man
+    # a compiler cache: the test run rebuilds four trees (ci, asan, fuzz, web)
+    ccache
 )
 web=(
     # build: Debian's Emscripten brings clang, lld and binaryen; the two

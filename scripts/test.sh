@@ -13,6 +13,13 @@ bash scripts/install-deps.sh test web
 echo "== formatting"
 git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 
+# A compiler cache keyed on paths relative to this checkout, so that a fresh
+# clone anywhere reuses what an earlier run compiled.
+if command -v ccache >/dev/null; then
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+fi
+
 jobs=$(nproc)
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 
@@ -20,7 +27,9 @@ echo "== build and test"
 cmake --workflow --preset ci
 
 echo "== the web edition"
-AMPSUPPLY_NATIVE_CLI=$PWD/build/ci/bin/ampsupply-cli bash scripts/test-web.sh
+# (Emscripten compiles without the cache: em++ is a wrapper ccache does not know.)
+env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
+    AMPSUPPLY_NATIVE_CLI=$PWD/build/ci/bin/ampsupply-cli bash scripts/test-web.sh
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --workflow --preset asan
