@@ -256,6 +256,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         f.soft_start_energy_J = primary.soft_ohm > 0 ? primary.soft.soft_energy_J : 0;
         f.fuse_melting_i2t_A2s = primary.fuse_melting_A2s;
         f.bridge_ifsm_A = primary.bridge_ifsm_A;
+        f.inrush_diode_peak_A = primary.plain.diode_peak_A;
         out.parameters.soft_start_resistance_ohm = primary.soft_ohm;
         out.parameters.soft_start_delay_ms = primary.soft_delay_ms;
         out.primary_t_s = std::move(primary.t_s);

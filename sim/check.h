@@ -49,6 +49,7 @@ struct CheckFigures {
     double soft_start_energy_J = 0; // taken by the resistor in use
     double fuse_melting_i2t_A2s = 0;
     double bridge_ifsm_A = 0;
+    double inrush_diode_peak_A = 0; // largest diode current of the primary switch-on
 };
 
 // Lets a caller (a worker thread's owner) follow a check and stop it.

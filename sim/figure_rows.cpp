@@ -68,7 +68,7 @@ constexpr std::array kRows{
                    &F::inrush_primary_peak_soft_A, nullptr, ""},
     CheckFigureRow{"inrush_primary_i2t_soft_A2s", "Switch-on primary I²t with soft start",
                    "I²t первичной цепи при включении с плавным пуском", "A²s", 1,
-                   &F::inrush_primary_i2t_soft_A2s, nullptr, "fuse_inrush_soft"},
+                   &F::inrush_primary_i2t_soft_A2s, nullptr, ""},
     CheckFigureRow{"soft_start_ohm", "Soft-start resistor, suggested (0: none needed)",
                    "Резистор плавного пуска, рекомендуемый (0: не нужен)", "Ohm", 1,
                    &F::soft_start_ohm, nullptr, ""},
@@ -82,7 +82,10 @@ constexpr std::array kRows{
                    "I²t плавления предохранителя (номинальный)", "A²s", 1,
                    &F::fuse_melting_i2t_A2s, nullptr, ""},
     CheckFigureRow{"bridge_ifsm_A", "Bridge surge rating IFSM", "Ударный ток моста IFSM", "A", 1,
-                   &F::bridge_ifsm_A, nullptr, "bridge_surge"},
+                   &F::bridge_ifsm_A, nullptr, ""},
+    CheckFigureRow{"inrush_diode_peak_A", "Switch-on diode current with the primary, peak",
+                   "Ток диода при включении с первичной цепью, пиковый", "A", 1,
+                   &F::inrush_diode_peak_A, nullptr, "bridge_surge"},
 };
 // clang-format on
 

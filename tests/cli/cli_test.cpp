@@ -663,11 +663,27 @@ TEST_F(Cli, CheckJsonKeys) {
     EXPECT_EQ(keys(j), (std::vector<std::string>{"parameters", "figures", "warnings", "notes",
                                                  "steady_state"}));
     EXPECT_EQ(j["steady_state"], "periodic");
-    EXPECT_EQ(keys(j["parameters"]),
-              (std::vector<std::string>{"mains_voltage", "mains_frequency", "mains_tolerance",
-                                        "regulation", "winding_resistance", "leakage", "diode_vf",
-                                        "diode_r", "esr", "cap_tolerance", "load",
-                                        "load_resistance", "signal_frequency", "burst_period"}));
+    EXPECT_EQ(keys(j["parameters"]), (std::vector<std::string>{"mains_voltage",
+                                                               "mains_frequency",
+                                                               "mains_tolerance",
+                                                               "regulation",
+                                                               "winding_resistance",
+                                                               "leakage",
+                                                               "diode_vf",
+                                                               "diode_r",
+                                                               "esr",
+                                                               "cap_tolerance",
+                                                               "load",
+                                                               "load_resistance",
+                                                               "signal_frequency",
+                                                               "burst_period",
+                                                               "mains_impedance",
+                                                               "no_load_current",
+                                                               "saturation_knee",
+                                                               "air_core",
+                                                               "remanence",
+                                                               "soft_start_resistance",
+                                                               "soft_start_delay"}));
     EXPECT_EQ(j["parameters"]["load"], "sine");
     EXPECT_EQ(j["parameters"]["mains_voltage"], 230.0);
     EXPECT_EQ(keys(j["figures"]), (std::vector<std::string>{"rail_mean_V",
@@ -689,7 +705,17 @@ TEST_F(Cli, CheckJsonKeys) {
                                                             "cap_voltage_high_mains_V",
                                                             "pout_sine_W",
                                                             "pout_music_peak_W",
-                                                            "clipping_share"}));
+                                                            "clipping_share",
+                                                            "inrush_primary_peak_A",
+                                                            "inrush_primary_i2t_A2s",
+                                                            "inrush_primary_peak_soft_A",
+                                                            "inrush_primary_i2t_soft_A2s",
+                                                            "soft_start_ohm",
+                                                            "soft_start_delay_ms",
+                                                            "soft_start_energy_J",
+                                                            "fuse_melting_i2t_A2s",
+                                                            "bridge_ifsm_A",
+                                                            "inrush_diode_peak_A"}));
     ASSERT_FALSE(j["warnings"].empty());
     for (const auto& warning : j["warnings"])
         EXPECT_EQ(keys(warning), (std::vector<std::string>{"code", "en", "ru", "value", "limit"}));
