@@ -3,6 +3,7 @@
 //   1. the whole check of example 1 (all three loads and the switch-on sweep)
 //      as one `ampsupply-cli check` process, against one `ngspice -b` run of
 //      2 s of the same supply (gear, TMAX 20 us): at least 100 x faster;
+//      (the IHF burst's check is timed beside it, without a goal);
 //   2. a 25-point sweep over Cf with --check as one process: at most one fifth
 //      of that ngspice run.
 // Each is run as a child process, timed by its wall time and its processor
@@ -135,6 +136,10 @@ int main(int argc, char** argv) {
     const Timing checkAll =
         Median(With({cli}, With(kExample1, {"check", "--load", "resistive"})), runs);
     const Timing checkMusic = Median(With({cli}, With(kExample1, {"check"})), runs);
+    // The IHF burst: its level raised to the clipping point and the steady
+    // sine's, each a few steady runs of a 0.5 s burst period.
+    const Timing checkIhf =
+        Median(With({cli}, With(kExample1, {"check", "--load", "ihf-burst"})), runs);
     const Timing sweep =
         Median(With({cli}, With(kExample1, {"sweep", "--over", "cf", "--from", "4700", "--to",
                                             "47000", "--points", "25", "--check"})),
@@ -162,6 +167,7 @@ int main(int argc, char** argv) {
     if (spice.ok) {
         row("check, example 1, all three loads + switch-on", checkAll, ">= 100x faster", true);
         row("check, example 1, default load + switch-on", checkMusic, "", true);
+        row("check, example 1, IHF burst + switch-on", checkIhf, "", true);
         row("sweep, 25 points over Cf, --check", sweep, "<= 0.200 of ngspice", false);
     }
     return spice.ok && checkAll.ok && sweep.ok ? 0 : 1;

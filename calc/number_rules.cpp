@@ -35,10 +35,22 @@ std::string FigureText(double value, char decimal_separator) {
     return WithSeparator(std::string(text, end), decimal_separator);
 }
 
+std::string PartText(double value, char decimal_separator) {
+    if (!std::isfinite(value))
+        return "?";
+    return WithSeparator(FileNumber(value), decimal_separator);
+}
+
 std::string TimeText(double t_s, char decimal_separator) {
     char text[kFixedRoom];
     const auto end = DoubleToChars(text, text + sizeof text, t_s, std::chars_format::fixed, 5).ptr;
     return WithSeparator(std::string(text, end), decimal_separator);
+}
+
+std::string PartNumberText(double value, char decimal_separator) {
+    if (!std::isfinite(value))
+        return "?";
+    return WithSeparator(FileNumber(value), decimal_separator);
 }
 
 std::string FileNumber(double value) {

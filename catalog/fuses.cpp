@@ -15,11 +15,14 @@ std::optional<FuseMeltingRange> FuseMeltingI2tAt10x(double rating) {
     return std::nullopt;
 }
 
-double FuseNominalMeltingI2t(double rating) {
-    for (const FuseMeltingRow& row : kFuseNominalMelting)
+FuseMelting FuseNominalMeltingI2t(double rating) {
+    if (!(rating > 0) || !std::isfinite(rating))
+        return {0, SourceBasis::DerivedFromSheet};
+    for (const FuseMeltingRow& row : kFuseNominalMeltingI2t)
         if (std::fabs(row.rating_A - rating) <= 1e-9 * rating)
-            return row.melting_A2s;
-    return kFuseMeltingFitA2s * std::pow(rating, kFuseMeltingFitExponent);
+            return {row.nominal_i2t_A2s, SourceBasis::MakersSheet};
+    return {kFuseMeltingFitAt1A_A2s * std::pow(rating, kFuseMeltingFitExponent),
+            SourceBasis::DerivedFromSheet};
 }
 
 } // namespace ampsupply

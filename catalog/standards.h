@@ -46,14 +46,22 @@ inline constexpr double kFtcMinimumAmbient_C = 25;
 // 10 log10(P_dynamic / P_continuous): "sustained 100 watts ... peaks of 200
 // watts ... dynamic headroom would equal 3 dB"
 // (http://www.daviddarling.info/encyclopedia_of_music/D/dynamic_headroom.html).
-// The test signal's timing below (1 kHz bursts of 20 ms at the test level,
-// then 480 ms at 20 dB below, repeating every 500 ms) is the commonly quoted
-// IHF burst; the part of the article that defines it was NOT read in this
-// work, so these four figures are unverified.
-inline constexpr double kIhfBurstFrequency_Hz = 1000; // unverified
-inline constexpr double kIhfBurstOn_s = 0.020;        // unverified
-inline constexpr double kIhfBurstOff_s = 0.480;       // unverified
-inline constexpr double kIhfBurstOffLevel_dB = -20;   // unverified
+// The test signal's timing, as the IHF method's successor states it:
+// CEA-490 (EIA/CEA-490-A, "Standard Test Methods of Measurement for Audio
+// Amplifiers"), 5.2 "Dynamic Headroom": the ratio of the largest power of a
+// 20 ms burst of a 1 kHz sine at the amplifier's clipping point to its power
+// rating, in dB; the signal alternates between a nominal level for
+// 480 ms +-10 % and a level 20 dB higher for 20 ms +-10 %, repeating every
+// 0.5 s +-10 %. Quoted in QuantAsylum, "Amp Dynamics" (QA40x wiki, 2021,
+// https://github.com/QuantAsylum/QA40x/wiki/Amp-Dynamics), and described
+// alike by T. Lees, "Measuring Burst Power", Bass Gear Magazine 14 (July
+// 2014, https://www.bassgearmag.com/measuring-burst-power/): "a 1kHz sine
+// wave that is at full output level for 20 cycles, then the signal is
+// attenuated by 20dB for 480 cycles". The IHF-A-202 text itself was not read.
+inline constexpr double kIhfBurstFrequency_Hz = 1000;
+inline constexpr double kIhfBurstOn_s = 0.020;
+inline constexpr double kIhfBurstOff_s = 0.480;
+inline constexpr double kIhfBurstOffLevel_dB = -20;
 
 // --- Switch-on and soft start ------------------------------------------------
 // Rod Elliott, "Soft Start Circuits For High Inrush Loads" (ESP, 2017): "soft

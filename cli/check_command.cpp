@@ -4,9 +4,8 @@
 #include "calc/number_text.h"
 #include "design/check_values.h"
 #include "json_output.h"
+#include "pending_outputs.h"
 #include "plain_output.h"
-#include "report/file_errors.h"
-#include "report/safe_file.h"
 #include "run.h"
 #include "sim/check.h"
 #include "sim/check_parameters.h"
@@ -42,11 +41,22 @@ ordered_json ParametersJson(const CheckParameters& params) {
 
 ordered_json CheckJson(const CheckOutcome& check) {
     ordered_json figures;
-    ForEachFigure(check.figures, [&](const char* key, double value) { figures[key] = value; });
+    for (const CheckFigureRow& row : CheckFigureRows())
+        if (FigureApplies(row, check.parameters.load))
+            figures[std::string(row.key)] = check.figures.*row.figure;
     ordered_json warnings = ordered_json::array();
-    for (const CheckWarning& w : check.warnings)
-        warnings.push_back(
-            {{"code", w.code}, {"en", w.en}, {"ru", w.ru}, {"value", w.value}, {"limit", w.limit}});
+    for (const CheckWarning& w : check.warnings) {
+        const WarningText text = TextOf(w, '.');
+        ordered_json remedies = ordered_json::array();
+        for (const Remedy& remedy : w.remedies)
+            remedies.push_back({{"code", remedy.code}, {"numbers", remedy.numbers}});
+        warnings.push_back({{"code", w.code},
+                            {"en", text.en},
+                            {"ru", text.ru},
+                            {"value", w.value},
+                            {"limit", w.limit},
+                            {"remedies", std::move(remedies)}});
+    }
     ordered_json notes = ordered_json::array();
     for (const CheckNote& n : check.notes)
         notes.push_back({{"code", n.code}, {"en", n.en}, {"ru", n.ru}});
@@ -58,46 +68,38 @@ ordered_json CheckJson(const CheckOutcome& check) {
         {"steady_state", check.steady_method == SteadyMethod::Periodic ? "periodic" : "settled"}};
 }
 
-namespace {
-
-// Characters, not bytes, of a UTF-8 text, for lining up columns.
-std::size_t Width(const std::string& text) {
+std::size_t TextWidth(const std::string& text) {
     std::size_t width = 0;
     for (const char c : text)
         width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return width;
 }
 
+namespace {
+
 // The + arm's figures as the windows show them; the warnings beneath.
 void PrintCheck(const CheckOutcome& check, char separator, std::ostream& out) {
     out << "Supply check (per arm; " << RowOf(check.parameters.load).caption_en << ")\n";
     for (const ShownFigure& figure : ShownFigures(check, separator)) {
+        if (!figure.applies)
+            continue;
         const CheckFigureRow& row = *figure.row;
         std::string caption = "  " + std::string(row.caption_en) +
                               (row.unit.empty() ? "" : ", " + std::string(row.unit)) + ":";
-        caption.append(Width(caption) < 52 ? 52 - Width(caption) : 1, ' ');
+        caption.append(TextWidth(caption) < 52 ? 52 - TextWidth(caption) : 1, ' ');
         out << caption << figure.plus << '\n';
     }
     if (!check.warnings.empty()) {
         out << "Warnings\n";
-        for (const CheckWarning& w : check.warnings)
-            out << "  ! " << w.en << " / " << w.ru << '\n';
+        for (const CheckWarning& w : check.warnings) {
+            const WarningText text = TextOf(w, separator);
+            out << "  ! " << text.en << " / " << text.ru << '\n';
+        }
     }
     if (!check.notes.empty()) {
         out << "Notes\n";
         for (const CheckNote& n : check.notes)
             out << "  * " << n.en << " / " << n.ru << '\n';
-    }
-}
-
-// Writes a file with the safe save; false (and the message on err) on failure.
-bool Save(const std::string& path, const std::string& bytes, std::ostream& err) {
-    try {
-        ReplaceFile(path, bytes);
-        return true;
-    } catch (const SafeFileError& e) {
-        err << path << ": " << ErrorBoxText(ReportIoError(e.error()).what()) << '\n';
-        return false;
     }
 }
 
@@ -123,11 +125,8 @@ std::optional<std::string> ReadCheckParameters(const CliOptions& options, const 
     return std::nullopt;
 }
 
-CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
-    CLI::App* check = app.add_subcommand(
-        "check", "The supply check: a time-domain simulation of the solved supply");
-    // The design's options may stand before or after the word "check".
-    check->fallthrough();
+void AddCheckParameterOptions(CLI::App& command, CheckOptions& c) {
+    CLI::App* check = &command;
     for (const CheckParameterRow& row : CheckParameterRows()) {
         std::string help(row.caption_en);
         help += " (" + RangeWordsOf(row, '.').en;
@@ -144,6 +143,14 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
                 ->type_name(kinds);
         }
     }
+}
+
+CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
+    CLI::App* check = app.add_subcommand(
+        "check", "The supply check: a time-domain simulation of the solved supply");
+    // The design's options may stand before or after the word "check".
+    check->fallthrough();
+    AddCheckParameterOptions(*check, c);
     check->add_option("--csv", c.csvPath, "Write the waveforms as CSV (\".\" decimals) to FILE")
         ->type_name("FILE");
     check->add_option("--netlist", c.netlistPath, "Write the ngspice netlist to FILE")
@@ -151,8 +158,13 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
     return check;
 }
 
-int RunCheckCommand(const CliOptions& options, const CheckOptions& c, std::ostream& out,
-                    std::ostream& err) {
+void AskCheckOutputs(const CheckOptions& check, PendingOutputs& outputs) {
+    outputs.Ask("--csv", check.csvPath);
+    outputs.Ask("--netlist", check.netlistPath);
+}
+
+int RunCheckCommand(const CliOptions& options, const CheckOptions& c, PendingOutputs& outputs,
+                    std::ostream& out, std::ostream& err) {
     CheckParameters params;
     if (const auto problem = ReadCheckParameters(options, c, params)) {
         err << *problem << '\n';
@@ -164,9 +176,7 @@ int RunCheckCommand(const CliOptions& options, const CheckOptions& c, std::ostre
     }
 
     const Run run = RunDesign(options);
-    const bool solved = run.calculate && run.calculate->outcome &&
-                        run.calculate->outcome->status == StageStatus::Solved;
-    if (!solved) {
+    if (!run.Solved()) {
         if (options.json)
             PrintJson(run, out);
         else
@@ -185,14 +195,12 @@ int RunCheckCommand(const CliOptions& options, const CheckOptions& c, std::ostre
         PrintPlain(run, options, out, err);
         PrintCheck(check, options.decimalSeparator, out);
     }
-    bool saved = true;
+    FillReport(run, options, outputs);
     if (c.csvPath)
-        saved = Save(*c.csvPath, WaveformsCsv(check.waveforms), err) && saved;
+        outputs.Fill("--csv", WaveformsCsv(check.waveforms));
     if (c.netlistPath)
-        saved = Save(*c.netlistPath, CheckNetlist(check), err) && saved;
-    if (!run.reportError.empty())
-        saved = false;
-    return saved ? 0 : 1;
+        outputs.Fill("--netlist", CheckNetlist(check));
+    return 0;
 }
 
 } // namespace ampsupply::cli

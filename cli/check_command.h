@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -34,6 +35,12 @@ struct CheckOptions {
 // Declares the subcommand on app; the design's options stay those of app.
 CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& check);
 
+// The check's parameters and --load on a subcommand (check, parts).
+void AddCheckParameterOptions(CLI::App& command, CheckOptions& check);
+
+// Characters, not bytes, of a UTF-8 text, for lining up columns.
+std::size_t TextWidth(const std::string& text);
+
 // The check's parameters: the --design file's beneath the options given.
 // The text of the first option refused, or nothing.
 std::optional<std::string> ReadCheckParameters(const CliOptions& options, const CheckOptions& check,
@@ -44,12 +51,17 @@ std::optional<std::string> ReadCheckParameters(const CliOptions& options, const 
 // "warnings": [{code, en, ru, value, limit}]}. The web page's check reads it too.
 nlohmann::ordered_json CheckJson(const CheckOutcome& check);
 
-// Runs the stages and, once they solved the supply, the check; the exit
-// status. Until the supply is solved it is the plain run (its messages and
-// exit status); a parameter out of range is a usage error (2); a check that
-// cannot finish, or a file that cannot be written, 1; otherwise 0, whatever
-// the check warns.
-int RunCheckCommand(const CliOptions& options, const CheckOptions& check, std::ostream& out,
-                    std::ostream& err);
+class PendingOutputs;
+
+// Asks for the check's output files (--csv, --netlist).
+void AskCheckOutputs(const CheckOptions& check, PendingOutputs& outputs);
+
+// Runs the stages and, once they solved the supply, the check, and fills in
+// the output files (the report too); the exit status. Until the supply is
+// solved it is the plain run (its messages and exit status); a parameter out
+// of range is a usage error (2); a check that cannot finish, 1; otherwise 0,
+// whatever the check warns.
+int RunCheckCommand(const CliOptions& options, const CheckOptions& check, PendingOutputs& outputs,
+                    std::ostream& out, std::ostream& err);
 
 } // namespace ampsupply::cli

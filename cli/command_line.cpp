@@ -6,6 +6,8 @@
 #include "design_options.h"
 #include "json_output.h"
 #include "options.h"
+#include "parts_command.h"
+#include "pending_outputs.h"
 #include "plain_output.h"
 #include "run.h"
 #include "suggest.h"
@@ -28,17 +30,20 @@ constexpr const char* Description =
     "Describe the amplifier to get the recommended source voltage and filter\n"
     "capacitance; add --cf (and --usource) to calculate the supply.";
 
-constexpr const char* Footer =
+constexpr const char* ValuesAndExitStatus =
     "Every value is read as the main window reads its field, so a value out of\n"
     "range is refused with the nearest accepted value rather than changed.\n"
     "\n"
     "Exit status: 0 done; 1 error (a text that is not a number, an arithmetic\n"
-    "fault, a report or design file that could not be written or read); 2 usage\n"
-    "error or an empty field; 3 a value out of range; 4 no operating point.\n"
-    "\n"
+    "fault, a design file that could not be read, an output file that could not\n"
+    "be written); 2 usage error or an empty field; 3 a value out of range; 4 no\n"
+    "operating point.";
+
+constexpr const char* Examples =
     "Examples:\n"
     "  ampsupply-cli --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
     "  ampsupply-cli check --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
+    "  ampsupply-cli parts --pout 100 --channels 2 --zload 4 --i0 100 --usource 35 --cf 10000\n"
     "  ampsupply-cli sweep --over cf --from 1000 --to 100000 --points 50 --log \\\n"
     "      --pout 100 --channels 2 --zload 4 --i0 100 --usource 35\n"
     "  ampsupply-cli --design amp.ampsupply --cf 15000 --save-design amp15.ampsupply";
@@ -72,8 +77,10 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
     const CLI::App* sweep = AddSweepCommand(app, sweepOptions);
     CheckOptions checkOptions;
     const CLI::App* check = AddCheckCommand(app, checkOptions);
+    PartsOptions partsOptions;
+    const CLI::App* parts = AddPartsCommand(app, partsOptions);
     app.set_version_flag("--version", std::string("ampsupply-cli ") + AMPSUPPLY_VERSION);
-    app.footer(Footer);
+    app.footer(std::string(ValuesAndExitStatus) + "\n\n" + OutputsRule + "\n\n" + Examples);
     app.get_formatter()->column_width(30);
     std::vector<std::string> args = WithEmptyValuesSplit(app, given);
     // As main receives them: the program's name first.
@@ -81,14 +88,32 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
     std::vector<char*> argsForParser{name.data()};
     for (std::string& arg : args)
         argsForParser.push_back(arg.data());
+    PendingOutputs outputs;
     try {
         app.parse(static_cast<int>(argsForParser.size()), argsForParser.data());
+        // Every output file is asked for in the order it is written, before
+        // anything runs; the commands fill them in.
+        outputs.Ask("--save-design", options.saveDesignPath);
+        outputs.Ask("--report", options.reportPath);
+        if (sweep->parsed())
+            AskSweepOutputs(options, sweepOptions, outputs);
+        if (check->parsed())
+            AskCheckOutputs(checkOptions, outputs);
+        if (parts->parsed())
+            outputs.Ask("--csv", partsOptions.check.csvPath);
         ReadDesignOption(app, options);
         // A design saved with the check keeps the check's parameters as given.
         CheckParameters params;
         if (check->parsed() && !ReadCheckParameters(options, checkOptions, params))
             options.designCheck = CheckValuesOf(params);
-        SaveDesignOption(options);
+        // And one saved with the parts keeps the parameters and the choices.
+        PartChoices choices;
+        if (parts->parsed() && !ReadCheckParameters(options, partsOptions.check, params) &&
+            !ReadPartChoices(options, partsOptions, choices)) {
+            options.designCheck = CheckValuesOf(params);
+            options.designParts = PartValuesOf(choices);
+        }
+        FillSaveDesign(options, outputs);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, out, err); // --help or --version
@@ -99,23 +124,26 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
     }
 
     try {
-        if (sweep->parsed())
-            return RunSweepCommand(options, sweepOptions, out, err);
-        if (check->parsed())
-            return RunCheckCommand(options, checkOptions, out, err);
-        const Run run = RunDesign(options);
-        if (options.json) {
-            PrintJson(run, out);
-            // The JSON object has no place for it, and a script must see it.
-            if (!run.reportError.empty())
-                err << run.reportError << '\n';
+        int status = 0;
+        if (sweep->parsed()) {
+            status = RunSweepCommand(options, sweepOptions, outputs, out, err);
+        } else if (check->parsed()) {
+            status = RunCheckCommand(options, checkOptions, outputs, out, err);
+        } else if (parts->parsed()) {
+            status = RunPartsCommand(options, partsOptions, outputs, out, err);
         } else {
-            PrintPlain(run, options, out, err);
+            const Run run = RunDesign(options);
+            if (options.json)
+                PrintJson(run, out);
+            else
+                PrintPlain(run, options, out, err);
+            FillReport(run, options, outputs);
+            status = ExitCode(run);
         }
-        return ExitCode(run);
+        return outputs.Finish(status, out, err);
     } catch (const std::exception& e) {
         err << "ampsupply-cli: " << e.what() << '\n';
-        return 1;
+        return outputs.Finish(1, out, err);
     }
 }
 

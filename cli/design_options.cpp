@@ -1,6 +1,8 @@
 #include "design_options.h"
 
 #include "design/design_file.h"
+#include "design/design_json.h"
+#include "pending_outputs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,18 +14,24 @@ void ReadDesignOption(const CLI::App& app, CliOptions& options) {
         for (const FieldInfo& info : Fields) {
             std::optional<std::string>& given = options.given[IndexOf(info.field)];
             const std::string& text = design.texts[IndexOf(info.field)];
-            if (!given && (info.stage == Stage::Apply || !text.empty()))
+            if (!given && (info.stage == Stage::Apply || !text.empty())) {
                 given = text;
+                options.fromDesignFile[IndexOf(info.field)] = true;
+            }
         }
         if (app.count("--purpose") == 0)
             options.purposeRow = design.purposeRow;
         if (app.count("--signal") == 0)
             options.signalRow = design.signalRow;
         options.designCheck = design.check;
+        options.designParts = design.parts;
     }
+    // The report holds the calculated supply, so without --cf there is none.
     if (options.reportPath && !options.given[IndexOf(Field::CfReal)])
-        throw CLI::ValidationError("--report", "needs --cf: the report holds the calculated "
-                                               "supply, and the design file has no capacitance");
+        throw CLI::ValidationError(
+            "--report", options.designPath ? "needs --cf: the report holds the calculated supply, "
+                                             "and the design file has no capacitance"
+                                           : "needs --cf: the report holds the calculated supply");
 }
 
 DesignDocument DescribedDesign(const CliOptions& options) {
@@ -34,12 +42,14 @@ DesignDocument DescribedDesign(const CliOptions& options) {
     design.purposeRow = options.purposeRow;
     design.signalRow = options.signalRow;
     design.check = options.designCheck;
+    design.parts = options.designParts;
     return design;
 }
 
-void SaveDesignOption(const CliOptions& options) {
+void FillSaveDesign(const CliOptions& options, PendingOutputs& outputs) {
     if (options.saveDesignPath)
-        SaveDesignFile(*options.saveDesignPath, DescribedDesign(options));
+        outputs.Fill("--save-design",
+                     DesignJson(DescribedDesign(options), *options.saveDesignPath));
 }
 
 } // namespace ampsupply::cli

@@ -21,7 +21,9 @@ void ReadDesignOption(const CLI::App& app, CliOptions& options);
 // initial texts), the list rows and the check's parameters of --design.
 DesignDocument DescribedDesign(const CliOptions& options);
 
-// --save-design, when given. Raises DesignError.
-void SaveDesignOption(const CliOptions& options);
+class PendingOutputs;
+// The content of --save-design, when given, made before any stage runs so
+// that a design a file cannot keep is refused first. Raises DesignError.
+void FillSaveDesign(const CliOptions& options, PendingOutputs& outputs);
 
 } // namespace ampsupply::cli

@@ -77,11 +77,26 @@ ordered_json RecordJson(const TSupplyDesign& design) {
     return record;
 }
 
+namespace {
+
+// An error a field's text raised: the field between the outcome and the
+// error box's message, as a rejected stage has it.
+ordered_json WithErrorField(ordered_json stage, const std::optional<Field>& field) {
+    if (!field || stage["outcome"] != "error")
+        return stage;
+    return {{"outcome", "error"},
+            {"field", InfoOf(*field).control},
+            {"message", std::move(stage["message"])}};
+}
+
+} // namespace
+
 ordered_json ToJson(const Run& run) {
     ordered_json j;
-    j["apply"] = ApplyJson(run.apply);
+    j["apply"] =
+        WithErrorField(ApplyJson(run.apply), run.calculate ? std::nullopt : run.errorField);
     if (run.calculate)
-        j["calculate"] = CalculateJson(*run.calculate);
+        j["calculate"] = WithErrorField(CalculateJson(*run.calculate), run.errorField);
     j["record"] = RecordJson(run.design);
     return j;
 }

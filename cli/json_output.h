@@ -15,7 +15,8 @@ const char* OutcomeName(StageStatus status);
 nlohmann::ordered_json ResultTextsJson(const ResultTexts& texts);
 
 // {"apply": {...}, "calculate": {...}, "record": {...}}, each stage with only
-// the keys its outcome has, and "calculate" only when Calculate ran. The
+// the keys its outcome has, and "calculate" only when Calculate ran; a stage
+// that ended with an error a field's text raised names that "field". The
 // record keeps the declaration order of its fields.
 nlohmann::ordered_json ToJson(const Run& run);
 

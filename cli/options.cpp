@@ -158,6 +158,14 @@ std::string Named(Field field) {
     return std::string(info.control) + " (--" + std::string(info.option) + ")";
 }
 
+std::string TextOrigin(Field field, const CliOptions& options) {
+    if (!options.fromDesignFile[IndexOf(field)] || !options.designPath)
+        return Named(field);
+    const FieldInfo& info = InfoOf(field);
+    return *options.designPath + ": \"fields." + std::string(info.option) + "\" (" +
+           std::string(info.control) + ")";
+}
+
 std::optional<int> PurposeRowOf(std::string_view name) {
     return FindRow(PurposeRows, name);
 }
@@ -190,7 +198,7 @@ void AddOptions(CLI::App& app, CliOptions& o) {
     const std::string output = "Output";
     app.add_option("--report", o.reportPath,
                    "Write the text report (Windows-1251, CR LF) to FILE\n"
-                   "after a solved calculation")
+                   "after a solved calculation (not with sweep)")
         ->type_name("FILE")
         ->group(output);
     app.add_flag("--json", o.json, "Print one JSON object instead of text")->group(output);
@@ -208,18 +216,10 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->type_name("FILE")
         ->group(design);
     app.add_option("--save-design", o.saveDesignPath,
-                   Wrapped("Write the design the command line describes to a design file, "
-                           "then calculate as usual"))
+                   Wrapped("Write the design the command line describes to a design file "
+                           "once the command has succeeded"))
         ->type_name("FILE")
         ->group(design);
-
-    // The report holds the calculated supply, so without --cf there is none.
-    // A design file may bring one; that is checked once it is read.
-    app.callback([&o] {
-        if (o.reportPath && !o.given[IndexOf(Field::CfReal)] && !o.designPath)
-            throw CLI::ValidationError("--report",
-                                       "needs --cf: the report holds the calculated supply");
-    });
 }
 
 std::vector<std::string> WithEmptyValuesSplit(const CLI::App& app,

@@ -26,15 +26,19 @@ struct CliOptions {
     // source voltage is the text Apply suggests; without a capacitance only
     // Apply runs.
     std::array<std::optional<std::string>, FieldCount> given;
+    // Which of them --design gave rather than an option, by Field.
+    std::array<bool, FieldCount> fromDesignFile{};
     int purposeRow = 0;                    // ComboBox1; -1 for no row
     int signalRow = 0;                     // ComboBox2; -1 for no row
-    std::optional<std::string> reportPath; // written after a solved Calculate
+    std::optional<std::string> reportPath; // written once a solved Calculate succeeded
     bool json = false;
     char decimalSeparator = '.';
     std::optional<std::string> designPath;     // --design: read beneath the options
     std::optional<std::string> saveDesignPath; // --save-design
     // The check's parameters of the --design file, written again by --save-design.
     std::map<std::string, CheckValue> designCheck;
+    // The parts' choices of the --design file, written again by --save-design.
+    std::map<std::string, CheckValue> designParts;
 
     // The texts and rows Apply reads.
     ApplyFields Amplifier() const;
@@ -45,6 +49,10 @@ struct CliOptions {
 // "Edit2 (--pout)": a field as the user meets it twice, by its control name
 // in messages and JSON, and by the option that fills it.
 std::string Named(Field field);
+
+// Where the text of a field came from, for a message about it: Named(field),
+// or for a text of the --design file 'amp.ampsupply: "fields.pout" (Edit2)'.
+std::string TextOrigin(Field field, const CliOptions& options);
 
 // List rows by the names the options take (any case), by their numbers, or
 // -1 for no row selected; nullopt for anything else.

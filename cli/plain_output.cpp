@@ -61,10 +61,15 @@ void PrintResults(const Run& run, const CliOptions& o, std::ostream& out) {
     }
 }
 
-// Says why a stage stopped; returns false when it did not stop.
+// Says why a stage stopped; returns false when it did not stop. An error a
+// field's text raised names where that text came from, before the error
+// box's text.
 template <class Outcome>
-bool PrintStop(const StageRun<Outcome>& stage, const Run& run, std::ostream& err) {
+bool PrintStop(const StageRun<Outcome>& stage, const Run& run, const CliOptions& o,
+               std::ostream& err) {
     if (!stage.outcome) {
+        if (run.errorField)
+            err << TextOrigin(*run.errorField, o) << ": ";
         err << stage.error << '\n';
         return true;
     }
@@ -79,8 +84,8 @@ bool PrintStop(const StageRun<Outcome>& stage, const Run& run, std::ostream& err
     case StageStatus::Rejected: {
         const FieldClamp& c = stage.outcome->clamp;
         err << OutOfRangeBanner << '\n'
-            << Named(c.field) << ": the value is out of range; the nearest accepted value is "
-            << c.text << '\n';
+            << TextOrigin(c.field, o)
+            << ": the value is out of range; the nearest accepted value is " << c.text << '\n';
         return true;
     }
     case StageStatus::NoOperatingPoint:
@@ -97,7 +102,7 @@ bool PrintStop(const StageRun<Outcome>& stage, const Run& run, std::ostream& err
 } // namespace
 
 void PrintPlain(const Run& run, const CliOptions& o, std::ostream& out, std::ostream& err) {
-    if (PrintStop(run.apply, run, err)) {
+    if (PrintStop(run.apply, run, o, err)) {
         // Most often a first try without the amplifier's options.
         if (run.apply.outcome && run.apply.outcome->status == StageStatus::Incomplete)
             err << "Run with --help for more information.\n";
@@ -108,17 +113,8 @@ void PrintPlain(const Run& run, const CliOptions& o, std::ostream& out, std::ost
         err << "Note: give --cf (and --usource for another voltage) to calculate the supply\n";
         return;
     }
-    const bool stopped = PrintStop(*run.calculate, run, err);
-    if (!stopped)
+    if (!PrintStop(*run.calculate, run, o, err))
         PrintResults(run, o, out);
-    if (o.reportPath) {
-        if (run.reportWritten)
-            out << "Report written to " << *o.reportPath << '\n';
-        else if (!run.reportError.empty())
-            err << run.reportError << '\n';
-        else
-            err << "The report was not written\n";
-    }
 }
 
 } // namespace ampsupply::cli

@@ -1,7 +1,8 @@
 #include "run.h"
 
+#include "calc/field_check.h"
 #include "calc/number_text.h"
-#include "report/file_errors.h"
+#include "pending_outputs.h"
 #include "report/report_writer.h"
 
 namespace ampsupply::cli {
@@ -25,6 +26,28 @@ template <class Outcome> int StageExit(const StageRun<Outcome>& stage) {
     return 0;
 }
 
+// The field whose text made a stage raise its error: the stage's fields are
+// stored again in its order on a scratch record, and the first that raises
+// is the one. None when every text converts: the error came from the
+// arithmetic after them.
+template <class TextOf>
+std::optional<Field> FieldThatRaises(Stage stage, TextOf textOf, NumberFormat format) {
+    TSupplyDesign scratch{};
+    for (const FieldInfo& info : Fields) {
+        if (info.stage != stage)
+            continue;
+        try {
+            if (StoreAndCheck(info.field, textOf(info.field), scratch, format))
+                return std::nullopt;
+        } catch (const EConvertError&) {
+            return info.field;
+        } catch (const EMathError&) {
+            return info.field;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Run RunDesign(const CliOptions& options) {
@@ -36,6 +59,9 @@ Run RunDesign(const CliOptions& options) {
             run.emptyFields.push_back(info.field);
 
     run.apply = GuardedStage<ApplyOutcome>([&] { return Apply(amplifier, run.design, format); });
+    if (!run.apply.outcome)
+        run.errorField = FieldThatRaises(
+            Stage::Apply, [&](Field field) { return amplifier.texts[IndexOf(field)]; }, format);
     // Like the window, Calculate is reachable only after an accepted Apply.
     const std::optional<std::string>& cf = options.given[IndexOf(Field::CfReal)];
     if (!run.apply.outcome || run.apply.outcome->status != StageStatus::Accepted || !cf)
@@ -50,27 +76,25 @@ Run RunDesign(const CliOptions& options) {
         run.emptyFields.push_back(Field::CfReal);
     run.calculate = GuardedStage<CalculateOutcome>(
         [&] { return Calculate(run.usourceText, *cf, run.design, format); });
-
-    const bool solved =
-        run.calculate->outcome && run.calculate->outcome->status == StageStatus::Solved;
-    if (solved && options.reportPath) {
-        try {
-            WriteReport(run.design, std::string(SignalKindText(options.signalRow)),
-                        *options.reportPath);
-            run.reportWritten = true;
-        } catch (const EInOutError& e) {
-            run.reportError = ErrorBoxText(e.what());
-        }
-    }
+    if (!run.calculate->outcome)
+        run.errorField = FieldThatRaises(
+            Stage::Calculate,
+            [&](Field field) { return field == Field::CfReal ? *cf : run.usourceText; }, format);
     return run;
+}
+
+void FillReport(const Run& run, const CliOptions& options, PendingOutputs& outputs) {
+    if (!run.Solved() || !options.reportPath)
+        return;
+    outputs.Fill("--report",
+                 ReportFileBytes(run.design, std::string(SignalKindText(options.signalRow))),
+                 options.json ? "" : "Report written to " + *options.reportPath);
 }
 
 int ExitCode(const Run& run) {
     if (const int code = StageExit(run.apply); code != 0 || !run.calculate)
         return code;
-    if (const int code = StageExit(*run.calculate); code != 0)
-        return code;
-    return run.reportError.empty() ? 0 : 1;
+    return StageExit(*run.calculate);
 }
 
 } // namespace ampsupply::cli

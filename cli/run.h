@@ -43,17 +43,27 @@ struct Run {
     std::optional<StageRun<CalculateOutcome>> calculate; // absent when it did not run
     std::string usourceText;                             // the Edit9 text Calculate was given
     bool usourceSuggested = false;
-    bool reportWritten = false;
-    std::string reportError; // error-box text when the report failed
+    // The field whose text the last stage that ran could not convert, when
+    // it ended with an error raised by a field rather than by the arithmetic.
+    std::optional<Field> errorField;
+
+    bool Solved() const {
+        return calculate && calculate->outcome && calculate->outcome->status == StageStatus::Solved;
+    }
 };
 
 // Runs Apply and, when it accepted the amplifier and a capacitance was given,
-// Calculate, then writes the report if one was asked for and the supply was
-// solved. Conversion, arithmetic and file errors end up in the Run; nothing
-// is thrown for them.
+// Calculate. Conversion and arithmetic errors end up in the Run; nothing is
+// thrown for them.
 Run RunDesign(const CliOptions& options);
 
+class PendingOutputs;
+// The report's content for --report, once the supply is solved (with the
+// line that says it was written, in the plain output).
+void FillReport(const Run& run, const CliOptions& options, PendingOutputs& outputs);
+
 // 0 accepted or solved, 1 error, 2 incomplete, 3 rejected, 4 no operating point.
+// Output files that cannot be written make it 1 too (PendingOutputs).
 int ExitCode(const Run& run);
 
 // The exit status of a command line CLI11 refused.

@@ -5,9 +5,8 @@
 #include "calc/number_text.h"
 #include "interrupt.h"
 #include "json_output.h"
+#include "pending_outputs.h"
 #include "plain_output.h"
-#include "report/file_errors.h"
-#include "report/safe_file.h"
 #include "run.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_curves.h"
@@ -169,8 +168,20 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& s) {
     return sweep;
 }
 
-int RunSweepCommand(const CliOptions& options, const SweepOptions& s, std::ostream& out,
-                    std::ostream& err) {
+void AskSweepOutputs(const CliOptions& options, const SweepOptions& sweep,
+                     PendingOutputs& outputs) {
+    // A report holds one calculated supply; a sweep has many, or none at
+    // the value given.
+    if (options.reportPath)
+        throw CLI::ValidationError("--report", "a sweep writes no report, since a report holds "
+                                               "one calculated supply: write the points with "
+                                               "--csv, or run the design without \"sweep\" for "
+                                               "its report");
+    outputs.Ask("--csv", sweep.csvPath);
+}
+
+int RunSweepCommand(const CliOptions& options, const SweepOptions& s, PendingOutputs& outputs,
+                    std::ostream& out, std::ostream& err) {
     SweepRequest request;
     request.amplifier = options.Amplifier();
     request.over = SweptFieldOf(s.over).value_or(Field::CfReal);
@@ -216,7 +227,6 @@ int RunSweepCommand(const CliOptions& options, const SweepOptions& s, std::ostre
         // exactly as a single design would.
         CliOptions amplifierOnly = options;
         amplifierOnly.given[IndexOf(Field::CfReal)].reset();
-        amplifierOnly.reportPath.reset();
         const Run run = RunDesign(amplifierOnly);
         if (options.json)
             PrintJson(run, out);
@@ -231,14 +241,8 @@ int RunSweepCommand(const CliOptions& options, const SweepOptions& s, std::ostre
             << '\n';
     else
         PrintTable(over, sweep, s.check, options.decimalSeparator, out);
-    if (s.csvPath) {
-        try {
-            ReplaceFile(*s.csvPath, SweepCsv(over, sweep, s.check));
-        } catch (const SafeFileError& e) {
-            err << ErrorBoxText(ReportIoError(e.error()).what()) << '\n';
-            return 1;
-        }
-    }
+    if (s.csvPath)
+        outputs.Fill("--csv", SweepCsv(over, sweep, s.check));
     return 0;
 }
 

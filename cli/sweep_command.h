@@ -41,10 +41,16 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& sweep);
 // page's sweep reads it too.
 nlohmann::ordered_json SweepJson(const std::string& over, const SweepOutcome& sweep);
 
-// Runs the sweep and prints it; the exit status. Until Apply accepts the
-// amplifier it is the plain run (its messages and exit status); after that
-// 0, or 1 when the CSV file could not be written.
-int RunSweepCommand(const CliOptions& options, const SweepOptions& sweep, std::ostream& out,
-                    std::ostream& err);
+class PendingOutputs;
+
+// Asks for the sweep's output file (--csv). Raises CLI::ValidationError for
+// --report, which a sweep does not write.
+void AskSweepOutputs(const CliOptions& options, const SweepOptions& sweep, PendingOutputs& outputs);
+
+// Runs the sweep, prints it and fills in its CSV file; the exit status.
+// Until Apply accepts the amplifier it is the plain run (its messages and
+// exit status); after that 0.
+int RunSweepCommand(const CliOptions& options, const SweepOptions& sweep, PendingOutputs& outputs,
+                    std::ostream& out, std::ostream& err);
 
 } // namespace ampsupply::cli

@@ -29,6 +29,12 @@ struct DesignDocument {
     // reading; the check validates their ranges.
     std::map<std::string, CheckValue> check;
 
+    // The user's replacements of the picked parts by the keys of the parts'
+    // choice table (parts/part_choices.h): numbers, and the bridge's series
+    // by name. Read and written like the check's parameters; the parts
+    // validate them.
+    std::map<std::string, CheckValue> parts;
+
     friend bool operator==(const DesignDocument&, const DesignDocument&) = default;
 };
 

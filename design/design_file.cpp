@@ -1,25 +1,17 @@
 #include "design_file.h"
 
 #include "design_json.h"
+#include "report/file_messages.h"
 #include "report/safe_file.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ampsupply {
-
-namespace {
-
-std::string Reason(int error) {
-    return std::strerror(error);
-}
-
-} // namespace
 
 DesignDocument LoadDesignFile(const std::string& path) {
     if (path.empty())
@@ -28,26 +20,26 @@ DesignDocument LoadDesignFile(const std::string& path) {
     // the program; only a regular file is read.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw DesignError(path + ": cannot be read (" + Reason(errno) + ")");
+        throw DesignError(NotReadMessage(path, errno));
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(fd, "rb"), std::fclose);
     if (!file) {
         const int error = errno;
         close(fd);
-        throw DesignError(path + ": cannot be read (" + Reason(error) + ")");
+        throw DesignError(NotReadMessage(path, error));
     }
     struct stat info;
     if (fstat(fd, &info) != 0)
-        throw DesignError(path + ": cannot be read (" + Reason(errno) + ")");
+        throw DesignError(NotReadMessage(path, errno));
     if (S_ISDIR(info.st_mode))
-        throw DesignError(path + ": cannot be read (" + Reason(EISDIR) + ")");
+        throw DesignError(NotReadMessage(path, EISDIR));
     if (!S_ISREG(info.st_mode))
-        throw DesignError(path + ": cannot be read (not a regular file; a design file is a "
-                                 "regular file, not a pipe or a device)");
+        throw DesignError(NotReadMessage(path, "not a regular file; a design file is a regular "
+                                               "file, not a pipe or a device"));
     // One byte more than allowed tells a file that is too large.
     std::string bytes(MaxDesignFileBytes + 1, '\0');
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
     if (std::ferror(file.get()))
-        throw DesignError(path + ": cannot be read (" + Reason(errno) + ")");
+        throw DesignError(NotReadMessage(path, errno));
     bytes.resize(read);
     return ParseDesign(bytes, path);
 }
@@ -57,7 +49,7 @@ void SaveDesignFile(const std::string& path, const DesignDocument& design) {
     try {
         ReplaceFile(path, bytes);
     } catch (const SafeFileError& e) {
-        throw DesignError(path + ": could not be saved (" + Reason(e.error()) + ")");
+        throw DesignError(e.Message());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "design_json.h"
 
 #include "check_values.h"
+#include "parts/part_choices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -155,25 +156,61 @@ int ReadRow(const Json& root, const char* key, const Rows& rows, const std::stri
     Refuse(fileName + ": \"" + key + "\" must be one of " + RowChoices(rows));
 }
 
-void ReadCheck(const Json& root, DesignDocument& design, const std::string& fileName) {
-    const auto check = root.find("check");
-    if (check == root.end())
-        return;
-    if (!check->is_object())
-        Refuse(fileName + ": \"check\" must be an object");
-    for (const auto& [key, value] : check->items()) {
+// An object of numbers and words by name ("check", "parts"), its form checked.
+std::map<std::string, CheckValue> ReadValues(const Json& root, const char* name,
+                                             const std::string& fileName) {
+    std::map<std::string, CheckValue> values;
+    const auto object = root.find(name);
+    if (object == root.end())
+        return values;
+    const std::string quoted = std::string("\"") + name;
+    if (!object->is_object())
+        Refuse(fileName + ": " + quoted + "\" must be an object");
+    for (const auto& [key, value] : object->items()) {
         if (!IsCheckName(key))
-            Refuse(fileName + ": a key of \"check\" must have " + std::string(CheckNameRule));
+            Refuse(fileName + ": a key of " + quoted + "\" must have " +
+                   std::string(CheckNameRule));
         if (value.is_number())
-            design.check[key] = value.get<double>();
+            values[key] = value.get<double>();
         else if (value.is_string() && IsCheckName(value.get_ref<const std::string&>()))
-            design.check[key] = value.get<std::string>();
+            values[key] = value.get<std::string>();
         else
-            Refuse(fileName + ": \"check." + key + "\" must be a number or a word of " +
+            Refuse(fileName + ": " + quoted + "." + key + "\" must be a number or a word of " +
                    std::string(CheckNameRule));
     }
+    return values;
+}
+
+void ReadCheck(const Json& root, DesignDocument& design, const std::string& fileName) {
+    design.check = ReadValues(root, "check", fileName);
     // The known parameters within their ranges, before anything is taken.
     CheckParametersOf(design.check, fileName);
+}
+
+void ReadParts(const Json& root, DesignDocument& design, const std::string& fileName) {
+    design.parts = ReadValues(root, "parts", fileName);
+    // The known choices within their ranges, the bridge one of the table's.
+    if (const std::string error = PartChoicesOf(design.parts).error; !error.empty())
+        Refuse(fileName + ": " + error);
+}
+
+// The object of a map's values, or an error naming what cannot be kept.
+OrderedJson ValuesJson(const std::map<std::string, CheckValue>& values, const char* what,
+                       const std::string& fileName) {
+    OrderedJson object = OrderedJson::object();
+    // The map's keys are distinct: appended without the ordered object's
+    // linear search for each, so that many keys cost linear time.
+    auto& members = object.get_ref<OrderedJson::object_t&>();
+    members.reserve(values.size());
+    for (const auto& [key, value] : values) {
+        const auto* number = std::get_if<double>(&value);
+        const auto* word = std::get_if<std::string>(&value);
+        if (!IsCheckName(key) || (number && !std::isfinite(*number)) ||
+            (word && !IsCheckName(*word)))
+            Refuse(fileName + ": " + what + " \"" + key + "\" cannot be kept");
+        members.emplace_back(key, number ? OrderedJson(*number) : OrderedJson(*word));
+    }
+    return object;
 }
 
 template <class Rows>
@@ -202,22 +239,10 @@ std::string DesignJson(const DesignDocument& design, const std::string& fileName
     file["fields"] = std::move(fields);
     file["purpose"] = RowJson(design.purposeRow, PurposeRows, "purpose", fileName);
     file["signal"] = RowJson(design.signalRow, SignalKindRows, "signal", fileName);
-    if (!design.check.empty()) {
-        OrderedJson check = OrderedJson::object();
-        // The map's keys are distinct: appended without the ordered object's
-        // linear search for each, so that many keys cost linear time.
-        auto& members = check.get_ref<OrderedJson::object_t&>();
-        members.reserve(design.check.size());
-        for (const auto& [key, value] : design.check) {
-            const auto* number = std::get_if<double>(&value);
-            const auto* word = std::get_if<std::string>(&value);
-            if (!IsCheckName(key) || (number && !std::isfinite(*number)) ||
-                (word && !IsCheckName(*word)))
-                Refuse(fileName + ": the check's parameter \"" + key + "\" cannot be kept");
-            members.emplace_back(key, number ? OrderedJson(*number) : OrderedJson(*word));
-        }
-        file["check"] = std::move(check);
-    }
+    if (!design.check.empty())
+        file["check"] = ValuesJson(design.check, "the check's parameter", fileName);
+    if (!design.parts.empty())
+        file["parts"] = ValuesJson(design.parts, "the parts' choice", fileName);
     std::string bytes = file.dump(2) + "\n";
     // What the reader would refuse is not written: the check keeps every key
     // it was given, and a file with many a newer program's keys can grow
@@ -242,6 +267,7 @@ DesignDocument ParseDesign(std::string_view bytes, const std::string& fileName) 
     design.purposeRow = ReadRow(root, "purpose", PurposeRows, fileName);
     design.signalRow = ReadRow(root, "signal", SignalKindRows, fileName);
     ReadCheck(root, design, fileName);
+    ReadParts(root, design, fileName);
     return design;
 }
 

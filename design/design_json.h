@@ -14,7 +14,8 @@
 //     "fields": {"pout": "100", "channels": "2", ...},   every field by its option name
 //     "purpose": "wide",                                  a row's option name, or null
 //     "signal": "common",                                 a row's option name, or null
-//     "check": {"mains_voltage": 230.0, "load": "music"}  only when there are any
+//     "check": {"mains_voltage": 230.0, "load": "music"}, only when there are any
+//     "parts": {"transformer_va": 100, "bridge": "kbpc25xx"} only when there are any
 //   }
 //
 // Written with the keys in this order, the fields in the order of the field
@@ -22,8 +23,9 @@
 // read gives the same bytes.
 //
 // Reading is forgiving where it can be and strict where it must: unknown keys
-// are ignored, and a missing field, list or "check" takes what a fresh main
-// window holds (the field's initial text, row 0, no parameters). Everything
+// are ignored, and a missing field, list, "check" or "parts" takes what a
+// fresh main window holds (the field's initial text, row 0, no parameters,
+// every part picked). Everything
 // else that is not as above is refused with a DesignError.
 namespace ampsupply {
 

@@ -3,7 +3,8 @@
 //
 // Input:
 //   byte 0: bit 0 set: the decimal separator is "," (else ".");
-//           bits 1-2: the load kind (modulo 3: sine, music, resistive);
+//           bits 1-2, and bit 5 counting 4: the load kind (modulo 5: sine,
+//           music, resistive, ihf-burst, eighth-power);
 //           bit 3 set: run the check when every text parsed;
 //           bit 4 set: the subwoofer design (else example design 1);
 //   the rest: up to one text per numeric parameter, in the order of the
@@ -75,7 +76,8 @@ void RequireOutcome(const CheckOutcome& out) {
             Require(std::isfinite(v), "a figure is not finite", key);
         });
         for (const CheckWarning& w : out.warnings)
-            Require(!w.code.empty() && !w.en.empty() && !w.ru.empty() && std::isfinite(w.value),
+            Require(!w.code.empty() && !TextOf(w, ',').en.empty() && !TextOf(w, '.').ru.empty() &&
+                        std::isfinite(w.value),
                     "a warning without its texts or figure");
         break;
     case CheckStatus::Failed:
@@ -99,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string_view> texts = SplitTexts(rest);
 
     CheckParameters params;
-    params.load = LoadKindRows()[((control >> 1) & 3) % 3].kind;
+    params.load =
+        LoadKindRows()[(((control >> 1) & 3) + ((control >> 5) & 1) * 4) % LoadKindRows().size()]
+            .kind;
     bool allParsed = true;
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].empty())

@@ -63,8 +63,24 @@ for p in "${packages[@]}"; do
     fi
 done
 
+# The web tests' npm packages (axe-core), at the versions of the committed
+# lock file, into tests/web/node_modules: fetched here, never by a build.
+web_npm() {
+    local folder
+    folder="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+    if [ ! -f "$folder/node_modules/axe-core/axe.min.js" ]; then
+        # Debian's npm is a package of its own; other builds of node carry it.
+        if ! command -v npm >/dev/null; then
+            $([ "$(id -u)" -ne 0 ] && echo sudo) apt-get install -y -qq --no-install-recommends npm
+        fi
+        echo "Installing the web tests' npm packages into $folder/node_modules"
+        npm ci --prefix "$folder" --no-audit --no-fund --ignore-scripts
+    fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
     echo "All packages of ${groups[*]} are installed."
+    [[ " ${groups[*]} " == *" web "* ]] && web_npm
     exit 0
 fi
 
@@ -76,3 +92,5 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[[ " ${groups[*]} " == *" web "* ]] && web_npm
+exit 0

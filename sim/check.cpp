@@ -5,9 +5,11 @@
 #include "catalog/fuses.h"
 #include "circuit.h"
 #include "circuit_equations.h"
+#include "clipping_level.h"
 #include "figure_rows.h"
 #include "integrator.h"
 #include "netlist.h"
+#include "remedy_trials.h"
 #include "runs.h"
 #include "switch_on_primary.h"
 
@@ -31,18 +33,6 @@ constexpr double kSwitchOnPeriods = 10; // the surge and most of the charging
 constexpr const char* kCancelled = "The check was cancelled / Проверка прервана";
 constexpr const char* kNoMemory =
     "Not enough memory for the check / Недостаточно памяти для проверки";
-
-CircuitLoad CircuitLoadOf(LoadKind kind) {
-    switch (kind) {
-    case LoadKind::Sine:
-        return CircuitLoad::Sine;
-    case LoadKind::Music:
-        return CircuitLoad::Music;
-    case LoadKind::Resistive:
-        return CircuitLoad::Resistive;
-    }
-    return CircuitLoad::None;
-}
 
 CheckOutcome Failed(std::string error, const CheckParameters& params) {
     CheckOutcome out;
@@ -166,6 +156,32 @@ std::optional<CheckNote> LeakageNote(const CheckParameters& p,
             " Ом) меньше 1e-5 периода сети: проверка принимает ее равной нулю"};
 }
 
+// The IHF burst at its clipping point and the continuous sine's clipping level.
+struct DynamicPower {
+    ClippingLevel burst;
+    double continuous_V = 0; // the steady sine's crest at clipping
+};
+
+DynamicPower Dynamic(const TSupplyDesign& design, const CheckParameters& p, const Circuit& burst,
+                     const StopRequest& stop) {
+    DynamicPower out;
+    try {
+        out.burst = FindClippingLevel(burst, stop);
+    } catch (const SimulationError& e) {
+        throw RunFailure(e, p, &RowOf(LoadKind::IhfBurst));
+    }
+    // The continuous power as the burst's: a steady sine of the same frequency.
+    Circuit sine = BuildCircuit(design, p, CircuitLoad::Sine, 1);
+    sine.load.signal_frequency_Hz =
+        RepeatingDriveFrequency(burst.load.signal_frequency_Hz, sine.mains_frequency_Hz);
+    try {
+        out.continuous_V = FindClippingLevel(sine, stop).amplitude_V;
+    } catch (const SimulationError& e) {
+        throw RunFailure(e, p, &RowOf(LoadKind::Sine));
+    }
+    return out;
+}
+
 } // namespace
 
 double SuggestedFuse_A(double primary) {
@@ -174,6 +190,10 @@ double SuggestedFuse_A(double primary) {
         if (rating >= need)
             return rating;
     return std::ceil(need);
+}
+
+double TransformerThermalLoad_VA(const TSupplyDesign& design, const WindowFigures& w) {
+    return design.U2 * (w.plus.secondary_rms_A + w.minus.secondary_rms_A);
 }
 
 std::string CheckNetlist(const CheckOutcome& out) {
@@ -196,8 +216,16 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
     out.parameters = p;
     try {
         progress(0);
-        const Circuit main = BuildCircuit(design, p, CircuitLoadOf(p.load), 1);
-        const SteadyRun steady = Steady(main, p, p.load, stop);
+        Circuit main = BuildCircuit(design, p, CircuitLoadOf(p.load), 1);
+        SteadyRun steady;
+        DynamicPower dynamic;
+        if (p.load == LoadKind::IhfBurst) {
+            dynamic = Dynamic(design, p, main, stop);
+            main = dynamic.burst.circuit;
+            steady = std::move(dynamic.burst.run);
+        } else {
+            steady = Steady(main, p, p.load, stop);
+        }
         progress(0.4);
         const Circuit sineCircuit = BuildCircuit(design, p, CircuitLoad::Sine, 1);
         const Circuit musicCircuit = BuildCircuit(design, p, CircuitLoad::Music, 1);
@@ -207,7 +235,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         const WindowFigures sine = other(LoadKind::Sine, sineCircuit);
         progress(0.6);
         const WindowFigures music = other(LoadKind::Music, musicCircuit);
-        progress(0.85);
+        progress(0.8);
         const double high = 1 + p.mains_tolerance_pct / 100;
         const Circuit idleHigh = BuildCircuit(design, p, CircuitLoad::None, high);
         SwitchOn surge;
@@ -236,7 +264,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         // VA as the design counts it: U2 times the RMS current of each half-winding.
         f.transformer_VA =
             design.U2 * (w.plus.secondary_peak_period_rms_A + w.minus.secondary_peak_period_rms_A);
-        f.transformer_thermal_VA = design.U2 * (w.plus.secondary_rms_A + w.minus.secondary_rms_A);
+        f.transformer_thermal_VA = TransformerThermalLoad_VA(design, w);
         f.form_factor = w.plus.load_mean_A > 0 ? w.plus.secondary_rms_A / w.plus.load_mean_A : 0;
         f.primary_rms_A = w.primary_rms_A;
         f.fuse_A = SuggestedFuse_A(w.primary_rms_A);
@@ -263,11 +291,19 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         out.primary_A = std::move(primary.primary_A);
         out.primary_soft_t_s = std::move(primary.t_soft_s);
         out.primary_soft_A = std::move(primary.primary_soft_A);
+        if (p.load == LoadKind::IhfBurst) {
+            const double a = dynamic.burst.amplitude_V, ac = dynamic.continuous_V;
+            f.pout_dynamic_W = a * a / (2 * design.Zload);
+            f.dynamic_headroom_dB = a > 0 && ac > 0 ? 20 * std::log10(a / ac) : 0;
+        }
         if (!AllFinite(f))
             throw SimulationError("The simulation produced a value that is not finite",
                                   "Моделирование дало бесконечное или неопределенное значение");
 
-        out.warnings = CheckWarnings(f, design);
+        // What fixes a warning, by running the circuit again with the change.
+        progress(0.9);
+        RemedyTrials trials(params, stop, sine.plus.rail_mean_V);
+        out.warnings = CheckWarnings(f, design, &trials);
         AddSwitchOnWarnings(out.warnings, f, primary.plain.diode_peak_A, primary.bridge_name,
                             primary.soft_ohm, primary.soft_delay_ms);
         if (std::optional<CheckNote> note =

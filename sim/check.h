@@ -50,6 +50,11 @@ struct CheckFigures {
     double fuse_melting_i2t_A2s = 0;
     double bridge_ifsm_A = 0;
     double inrush_diode_peak_A = 0; // largest diode current of the primary switch-on
+    // Under the IHF burst only (0 under the other loads): the dynamic power,
+    // a sine of the burst's crest at the clipping point, and its ratio to the
+    // continuous power at the clipping point, in dB (RunCheck).
+    double pout_dynamic_W = 0;
+    double dynamic_headroom_dB = 0;
 };
 
 // Lets a caller (a worker thread's owner) follow a check and stop it.
@@ -107,7 +112,18 @@ struct CheckOutcome {
 //     load, phase swept, for the diode surge;
 //   - the no-load capacitor voltage at high mains: the larger of the crest
 //     less one threshold, E (1 + tol) - Vf, and what the switch-on reaches.
+//   - under the IHF burst, the burst's level raised to the clipping point
+//     (clipping_level.h: the largest crest A the output follows without
+//     clipping in the burst pattern's steady state) and the same for a
+//     steady 1 kHz sine (A_c): pout_dynamic_W = A^2 / (2 Zload), and
+//     dynamic_headroom_dB = 10 log10(A^2 / A_c^2), the dynamic power over the
+//     continuous power of this supply as a bench measures both (CEA-490 5.2:
+//     the burst's power at clipping over the power rating, the continuous
+//     power at clipping). A stiff supply gives 0 dB. The chosen load's
+//     figures are then those of the burst at the clipping point.
 // The switch-on curves follow the worst switch-on for ten mains periods.
+// Each warning comes with what fixes it (warnings.h), found by running the
+// circuit again with the change where it takes a run.
 // A run that fails ends the check with its error and the parameters that
 // shaped the failing circuit; a leakage taken as zero (circuit_equations.h)
 // is told in a note.
@@ -130,6 +146,10 @@ MusicRails RunMusicRails(const TSupplyDesign& design, const CheckParameters& par
 // The ngspice netlist of a completed check's chosen load: the same circuit
 // from the same start, measured over the same window (netlist.h).
 std::string CheckNetlist(const CheckOutcome& outcome);
+
+// The transformer's thermal load over a measured window: U2 times the RMS
+// current of each half-winding over the whole window, what heats it.
+double TransformerThermalLoad_VA(const TSupplyDesign& design, const WindowFigures& window);
 
 // The fuse for a primary current: the smallest slow-blow (T) rating of the
 // IEC 60127 series (catalog/fuses.h) that is at least 1.5 times the thermal

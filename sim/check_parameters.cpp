@@ -19,6 +19,10 @@ constexpr std::array kLoadRows{
                 "Усилитель с музыкальными пачками"},
     LoadKindRow{LoadKind::Resistive, "resistive", "Resistor on each rail",
                 "Резистор на каждом плече"},
+    LoadKindRow{LoadKind::IhfBurst, "ihf-burst", "Amplifier with the IHF tone burst",
+                "Усилитель с тональной пачкой IHF"},
+    LoadKindRow{LoadKind::EighthPower, "eighth-power", "Amplifier with a sine at Pout / 8",
+                "Усилитель с синусом при Pout / 8"},
 };
 
 std::string FieldName(const CheckParameterRow& row) {
@@ -73,6 +77,10 @@ std::optional<double> ParseNumber(std::string_view text, char separator) {
 }
 
 } // namespace
+
+std::optional<double> ParseParameterNumber(std::string_view text, char separator) {
+    return ParseNumber(text, separator);
+}
 
 std::span<const CheckParameterRow> CheckParameterRows() {
     return CheckParameterTable;

@@ -17,6 +17,13 @@ enum class LoadKind {
     Sine,      // the amplifier stage driven by a steady sine at PoutSine
     Music,     // the same stage driven by sine bursts at Pout, crest factor of the signal kind
     Resistive, // a resistor on each rail
+    // The IHF / CEA-490 tone burst (catalog/standards.h): 1 kHz, 20 ms at the
+    // test level and 480 ms 20 dB below, repeating; the test level is raised
+    // to the output's clipping point (dynamic power).
+    IhfBurst,
+    // A steady 1 kHz sine at Pout / 8: the FTC amplifier rule's
+    // preconditioning (16 CFR 432.3(c)), the heat of loud music.
+    EighthPower,
 };
 
 // Winding resistance and leakage: when winding_resistance_ohm is given, it is
@@ -220,6 +227,10 @@ struct ParsedValue {
 ParsedValue ParseCheckParameter(CheckParameter parameter, std::string_view text,
                                 char decimal_separator);
 
+// A number as the parameters' texts write it (the same syntax as
+// ParseCheckParameter, no range): nullopt for anything else.
+std::optional<double> ParseParameterNumber(std::string_view text, char decimal_separator);
+
 // The range check alone, for a value that did not come from a text.
 // Empty when the value is accepted.
 std::string RangeError(CheckParameter parameter, double value, char decimal_separator = '.');
@@ -269,7 +280,8 @@ bool IsParameterCharacter(char32_t c, char decimal_separator);
 // How long typing must pause before a front end checks the design again.
 inline constexpr int kRecheckPause_ms = 300;
 
-// The load kind by its name ("sine", "music", "resistive"), or the error text.
+// The load kind by its name ("sine", "music", "resistive", "ihf-burst",
+// "eighth-power"), or the error text.
 struct ParsedLoadKind {
     std::optional<LoadKind> kind;
     std::string error;

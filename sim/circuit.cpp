@@ -2,6 +2,7 @@
 
 #include "calc/design_values.h"
 #include "calc/supply_design.h"
+#include "catalog/standards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,13 +141,38 @@ Circuit BuildCircuit(const TSupplyDesign& d, const CheckParameters& p, CircuitLo
         l.resistance_ohm = *p.load_resistance_ohm;
         break;
     case CircuitLoad::Sine:
-    case CircuitLoad::Music: {
+    case CircuitLoad::Music:
+    case CircuitLoad::IhfBurst:
+    case CircuitLoad::EighthPower: {
         l.kind = RailLoadKind::Amplifier;
         l.channels = d.Channels;
         l.quiescent_A = d.I0 + d.Ip;
         l.zload_ohm = d.Zload;
         l.drop_V = d.dUmin;
         l.signal_frequency_Hz = p.signal_frequency_Hz;
+        if (load == CircuitLoad::EighthPower) {
+            // The FTC rule's preconditioning: every channel at one eighth of
+            // the rated power (Pout, the power the amplifier is made for),
+            // a 1 kHz sine (catalog/standards.h).
+            l.drive_amplitude_V =
+                std::sqrt(2 * standards::kFtcPreconditionPowerShare * d.Pout * d.Zload);
+            l.signal_frequency_Hz = RepeatingDriveFrequency(standards::kFtcPreconditionFrequency_Hz,
+                                                            c.mains_frequency_Hz);
+            break;
+        }
+        if (load == CircuitLoad::IhfBurst) {
+            // The IHF tone burst (catalog/standards.h): 1 kHz, on for 20 ms
+            // at the test level, then 480 ms at -20 dB, from Pout's crest.
+            // 0.5 s holds whole periods of 50 and 60 Hz mains, 20 ms whole
+            // periods of 1 kHz.
+            l.drive_amplitude_V = std::sqrt(2 * d.Pout * d.Zload);
+            l.signal_frequency_Hz = standards::kIhfBurstFrequency_Hz;
+            l.bursts = true;
+            l.burst_period_s = standards::kIhfBurstOn_s + standards::kIhfBurstOff_s;
+            l.burst_on_s = standards::kIhfBurstOn_s;
+            l.pause_level = std::pow(10.0, standards::kIhfBurstOffLevel_dB / 20);
+            break;
+        }
         if (load == CircuitLoad::Sine) {
             // The sine the design promises: PoutSine into Zload, at a
             // frequency that repeats with the mains (loads.h), so that the
@@ -174,6 +200,22 @@ Circuit BuildCircuit(const TSupplyDesign& d, const CheckParameters& p, CircuitLo
     }
     }
     return c;
+}
+
+CircuitLoad CircuitLoadOf(LoadKind kind) {
+    switch (kind) {
+    case LoadKind::Sine:
+        return CircuitLoad::Sine;
+    case LoadKind::Music:
+        return CircuitLoad::Music;
+    case LoadKind::Resistive:
+        return CircuitLoad::Resistive;
+    case LoadKind::IhfBurst:
+        return CircuitLoad::IhfBurst;
+    case LoadKind::EighthPower:
+        return CircuitLoad::EighthPower;
+    }
+    return CircuitLoad::None;
 }
 
 } // namespace ampsupply

@@ -80,8 +80,13 @@ CheckParameters WithDefaults(const TSupplyDesign& design, const CheckParameters&
 // The circuit of a solved design, with complete parameters (WithDefaults),
 // a mains factor (1 nominal, 1 + tolerance at high mains) and the load of one
 // kind (or none).
-enum class CircuitLoad { None, Sine, Music, Resistive };
+// IhfBurst drives the tone burst at Pout's crest; the check raises its level
+// to the clipping point (check.h).
+enum class CircuitLoad { None, Sine, Music, Resistive, IhfBurst, EighthPower };
 Circuit BuildCircuit(const TSupplyDesign& design, const CheckParameters& complete, CircuitLoad load,
                      double mains_factor);
+
+// The circuit's load of a load kind the user chooses.
+CircuitLoad CircuitLoadOf(LoadKind kind);
 
 } // namespace ampsupply

@@ -309,9 +309,12 @@ Mode CircuitEquations::ModeOf(const CircuitState& state) const {
 void CircuitEquations::SetSources(StateVector& z, double t, double startPhase) const {
     z[kMainsSin] = std::sin(omega_ * t + startPhase);
     z[kMainsCos] = std::cos(omega_ * t + startPhase);
+    // The drive's oscillator carries its level: exact between events, and
+    // set anew at every drive event (a burst's edge among them).
     const double since = t - DrivePhaseOrigin(c_.load, t);
-    z[kDriveSin] = std::sin(omegaSignal_ * since);
-    z[kDriveCos] = std::cos(omegaSignal_ * since);
+    const double level = DriveLevel(c_.load, t);
+    z[kDriveSin] = level * std::sin(omegaSignal_ * since);
+    z[kDriveCos] = level * std::cos(omegaSignal_ * since);
     z[kOne] = 1;
 }
 
@@ -358,6 +361,9 @@ Sample CircuitEquations::MakeSample(const ModeEquations& s, const Mode& mode, co
         output(mode.loads[0], out.rail_plus_V, d.rail_plus, 1, out.output_plus_V, d.output_plus);
         output(mode.loads[1], out.rail_minus_V, d.rail_minus, -1, out.output_minus_V,
                d.output_minus);
+        const double drive = amp * z[kDriveSin];
+        out.margin_plus_V = out.rail_plus_V - drop - std::max(0.0, drive);
+        out.margin_minus_V = out.rail_minus_V - drop - std::max(0.0, -drive);
         out.clipped_plus = mode.loads[0] == LoadState::Clipped || mode.loads[0] == LoadState::Idle;
         out.clipped_minus = mode.loads[1] == LoadState::Clipped || mode.loads[1] == LoadState::Idle;
     }

@@ -136,6 +136,10 @@ struct Sample {
     bool clipped_plus = false; // the drive asks for more than the + rail gives
     bool clipped_minus = false;
     int drive_half = 0; // +1, -1, 0: which rail the drive loads
+    // What the amplifier's rail leaves above the drive: rail - dUmin - the
+    // drive's half on this rail (negative: the output clips); 0 without a drive.
+    double margin_plus_V = 0;
+    double margin_minus_V = 0;
     // Energy bookkeeping (W and J).
     double source_power_W = 0;  // e_A i_A + e_B i_B
     double loss_power_W = 0;    // winding, diode and ESR losses

@@ -50,8 +50,8 @@ constexpr std::array kRows{
     CheckFigureRow{"cap_voltage_high_mains_V", "Capacitor voltage, high mains, no load",
                    "Напряжение конденсатора, повышенная сеть, без нагрузки", "V", 1,
                    &F::cap_voltage_high_mains_V, nullptr, "cap_voltage"},
-    CheckFigureRow{"pout_sine_W", "Output power, sine at PoutSine",
-                   "Выходная мощность, синус при PoutSine", "W", 1, &F::pout_sine_W, nullptr,
+    CheckFigureRow{"pout_sine_W", "Output power, sine at Pmax sin",
+                   "Выходная мощность, синус при Р макс sin", "W", 1, &F::pout_sine_W, nullptr,
                    "sine_clipping"},
     CheckFigureRow{"pout_music_peak_W", "Output peak power held through bursts",
                    "Пиковая выходная мощность в пачках", "W", 1, &F::pout_music_peak_W, nullptr,
@@ -86,10 +86,51 @@ constexpr std::array kRows{
     CheckFigureRow{"inrush_diode_peak_A", "Switch-on diode current with the primary, peak",
                    "Ток диода при включении с первичной цепью, пиковый", "A", 1,
                    &F::inrush_diode_peak_A, nullptr, "bridge_surge"},
+    CheckFigureRow{"pout_dynamic_W", "Dynamic output power (IHF burst at clipping)",
+                   "Динамическая выходная мощность (пачка IHF на пороге ограничения)", "W", 1,
+                   &F::pout_dynamic_W, nullptr, "", LoadKind::IhfBurst},
+    CheckFigureRow{"dynamic_headroom_dB", "Dynamic headroom over continuous power at clipping",
+                   "Динамический запас над непрерывной мощностью на пороге ограничения", "dB",
+                   1, &F::dynamic_headroom_dB, nullptr, "", LoadKind::IhfBurst},
+};
+
+constexpr std::array kTransformerNotes{
+    FigureNote{"transformer_VA",
+               "Transformer load: U2 times the RMS current of each half-winding in the mains "
+               "period that draws most; a short-time figure, it does not size the transformer.",
+               "Нагрузка трансформатора: U2, умноженное на действующий ток каждой половины обмотки "
+               "в период сети с наибольшим током; кратковременная величина, по ней трансформатор не "
+               "выбирают."},
+    FigureNote{"transformer_thermal_VA",
+               "Transformer thermal load: U2 times the RMS current of each half-winding over the "
+               "whole measured window, what heats the windings; this one sizes the transformer: "
+               "its rating must be at least this.",
+               "Тепловая нагрузка трансформатора: U2, умноженное на действующий ток каждой половины "
+               "обмотки за все окно измерения, то, что греет обмотки; по ней выбирают "
+               "трансформатор: его мощность должна быть не меньше."},
+    FigureNote{"rating",
+               "Rating: the transformer's power as the design chose it (Ptrans of the results); "
+               "the check holds the thermal load against it.",
+               "Мощность трансформатора: мощность, выбранная расчетом (Ptrans результатов); "
+               "проверка сравнивает с ней тепловую нагрузку."},
+    FigureNote{"results_VA",
+               "The VA of the results window: the same rating, rounded to whole VA.",
+               "ВА в окне результатов: та же мощность, округленная до целых ВА."},
 };
 // clang-format on
 
 } // namespace
+
+std::span<const FigureNote> TransformerFigureNotes() {
+    return kTransformerNotes;
+}
+
+const FigureNote* NoteOf(std::string_view key) {
+    for (const FigureNote& note : kTransformerNotes)
+        if (note.key == key)
+            return &note;
+    return nullptr;
+}
 
 std::span<const CheckFigureRow> CheckFigureRows() {
     return kRows;

@@ -4,6 +4,7 @@
 #include "check.h"
 #include "measurements.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,9 +26,31 @@ struct CheckFigureRow {
     double CheckFigures::*figure;
     double ArmFigures::*arm;  // nullptr: a figure of the whole supply
     std::string_view warning; // code of the warning this figure raises; empty: none
+    // The load a figure belongs to (the check computes it under that load
+    // alone); none: every load's.
+    std::optional<LoadKind> load = std::nullopt;
 };
 
+// Whether the row has a figure under the check's load.
+inline bool FigureApplies(const CheckFigureRow& row, LoadKind load) {
+    return !row.load || *row.load == load;
+}
+
 std::span<const CheckFigureRow> CheckFigureRows();
+
+// The four transformer figures a builder meets, one sentence each on what it
+// means and which one sizes the transformer: the check's load and thermal
+// load (keys of CheckFigureRows), the rating the design chose ("rating") and
+// the results window's VA ("results_VA"). Read by the figures' tooltips and
+// written on the method page.
+struct FigureNote {
+    std::string_view key;
+    std::string_view en;
+    std::string_view ru;
+};
+std::span<const FigureNote> TransformerFigureNotes();
+// The note of a figure; nullptr when it has none.
+const FigureNote* NoteOf(std::string_view key);
 
 // Calls f(key, value) for every figure in the table's order, with the
 // figure itself (not scaled for showing), as the JSON output names them.

@@ -60,12 +60,19 @@ double DrivePhaseOrigin(const LoadDescription& load, double t) {
     return std::floor(t / period + kLead) * period;
 }
 
+double DriveLevel(const LoadDescription& load, double t) {
+    if (!load.bursts || !(load.pause_level > 0))
+        return 1; // an off pause is told by DriveHalf
+    const double since = t - DrivePhaseOrigin(load, t);
+    return since >= load.burst_on_s * (1 - kLead) ? load.pause_level : 1;
+}
+
 int DriveHalf(const LoadDescription& load, double t) {
     if (!AmplifierDrive(load))
         return 0;
     const double origin = DrivePhaseOrigin(load, t);
     const double since = t - origin;
-    if (load.bursts && since >= load.burst_on_s * (1 - kLead))
+    if (load.bursts && !(load.pause_level > 0) && since >= load.burst_on_s * (1 - kLead))
         return 0;
     const double halves = std::floor(HalfPeriods(load, since) + kLead);
     return std::fmod(halves, 2.0) == 0 ? 1 : -1;
@@ -100,9 +107,12 @@ double NextDriveEvent(const LoadDescription& load, double t) {
     // Quarter periods: the drive's zeros and crests, so that a sample falls
     // on every crest and the output's peak is taken exactly.
     const double quarterPeriod = 0.25 / load.signal_frequency_Hz;
-    if (load.bursts && since >= load.burst_on_s * (1 - kLead))
+    const bool inPause = load.bursts && since >= load.burst_on_s * (1 - kLead);
+    if (inPause && !(load.pause_level > 0))
         return origin + load.burst_period_s; // the next burst starts
     const double next = (std::floor(2 * HalfPeriods(load, since) + kLead) + 1) * quarterPeriod;
+    if (inPause) // a drive running on at the pause's level, until the next burst
+        return origin + std::min(next, load.burst_period_s);
     if (load.bursts && next >= load.burst_on_s * (1 - kLead))
         return origin + load.burst_on_s;
     return origin + next;

@@ -22,9 +22,12 @@ enum class RailLoadKind {
 // follow the drive. All channels are driven alike.
 //
 // The drive is vs(t) = drive_amplitude_V * sin(2 pi f t). With bursts it is
-// on only for burst_on_s at the start of every burst period, restarting at
-// phase 0; burst_on_s is a whole number of signal periods, so the drive and
-// the load current are continuous at the burst edges.
+// at that level only for burst_on_s at the start of every burst period,
+// restarting at phase 0, and at pause_level times it for the rest (0: off,
+// the music bursts; 0.1: the IHF tone burst's -20 dB); burst_on_s is a whole
+// number of signal periods, so the drive and the load current are continuous
+// at the burst edges of an off pause, and the drive's phase runs on through
+// a pause at a lower level.
 struct LoadDescription {
     RailLoadKind kind = RailLoadKind::None;
     double resistance_ohm = 0;
@@ -38,6 +41,7 @@ struct LoadDescription {
     bool bursts = false;
     double burst_period_s = 0;
     double burst_on_s = 0;
+    double pause_level = 0; // drive amplitude in the pause, of drive_amplitude_V
 };
 
 // How the amplifier load of one rail currently draws.
@@ -58,6 +62,11 @@ struct LoadLinear {
 
 // rail: +1 for the + rail, -1 for the - rail (its voltage taken as a magnitude).
 LoadLinear LinearLoad(const LoadDescription& load, int rail, LoadState state);
+
+// The drive's level at the open interval after t, of drive_amplitude_V:
+// 1, or within the pause of bursts with a running pause (pause_level > 0),
+// pause_level (an off pause is DriveHalf's 0, the level staying 1).
+double DriveLevel(const LoadDescription& load, double t);
 
 // Which half of the drive is on in the open interval after t: +1, -1, or 0 (off).
 int DriveHalf(const LoadDescription& load, double t);

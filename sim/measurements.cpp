@@ -138,6 +138,11 @@ void WindowMeter::Add(const Sample& s) {
         if (s.t >= nextPeriodEnd_ - 1e-9 * period_)
             ClosePeriod();
     }
+    if (circuit_.load.kind == RailLoadKind::Amplifier) {
+        const double margin = std::min(s.margin_plus_V, s.margin_minus_V);
+        margin_ = marginSeen_ ? std::min(margin_, margin) : margin;
+        marginSeen_ = true;
+    }
     for (int r = 0; r < 2; ++r) {
         Extremes& m = arms_[r];
         m.railMin = std::min(m.railMin, rails[r]);
@@ -201,6 +206,7 @@ WindowFigures WindowMeter::Figures() const {
     const double zload = circuit_.load.zload_ohm;
     f.output_power_W = zload > 0 ? sums_[kOutput2] / length / zload : 0;
     f.held_peak_output_V = std::max(0.0, heldPeak_);
+    f.drive_margin_V = margin_;
     f.source_energy_J = sums_[kSourcePower];
     f.loss_energy_J = sums_[kLossPower];
     f.load_energy_J = sums_[kLoadPower];

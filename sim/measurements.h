@@ -43,6 +43,9 @@ struct WindowFigures {
     double clipping_share = 0;     // time share with an amplifier output clipped
     double output_power_W = 0;     // mean output power per channel (both half-waves)
     double held_peak_output_V = 0; // lowest output crest of any full drive half-wave (0: none)
+    // Lowest Sample margin of either rail over the window (rail - dUmin - the
+    // drive); negative when the output clips; 0 without an amplifier drive.
+    double drive_margin_V = 0;
     double source_energy_J = 0;
     double loss_energy_J = 0;
     double load_energy_J = 0;
@@ -117,6 +120,8 @@ private:
     Extremes arms_[2];
     double clipped_ = 0;
     double heldPeak_ = -1;
+    double margin_ = 0;
+    bool marginSeen_ = false;
     double stored0_ = 0, stored1_ = 0;
     long stride_ = 1;
     long untilKept_ = 0; // samples until the next one kept for the curves

@@ -28,7 +28,12 @@ std::string Drive(const LoadDescription& l) {
         return a + "*sin(" + w + "*time)";
     const std::string tb = N(l.burst_period_s);
     const std::string phase = "(time-floor(time/" + tb + ")*" + tb + ")";
-    return "((" + phase + "<" + N(l.burst_on_s) + ")?" + a + "*sin(" + w + "*" + phase + "):0)";
+    // The IHF burst's pause runs on at its lower level; the music bursts' is off.
+    const std::string pause =
+        l.pause_level > 0 ? N(l.pause_level * l.drive_amplitude_V) + "*sin(" + w + "*" + phase + ")"
+                          : "0";
+    return "((" + phase + "<" + N(l.burst_on_s) + ")?" + a + "*sin(" + w + "*" + phase +
+           "):" + pause + ")";
 }
 
 std::string AmplifierCurrent(const LoadDescription& l, const std::string& drive,

@@ -337,7 +337,9 @@ std::optional<SteadyRun> PeriodicSolver::Solve() {
     const long periods = std::lround(window / period_);
     if (periods < 1 || std::fabs(static_cast<double>(periods) * period_ - window) > 1e-9 * window)
         return std::nullopt;
-    if (c_.load.kind == RailLoadKind::Amplifier && c_.load.bursts) {
+    // A pause without drive (the music bursts) follows its own orbit; a drive
+    // running on through the pause (the IHF burst) is simulated throughout.
+    if (c_.load.kind == RailLoadKind::Amplifier && c_.load.bursts && !(c_.load.pause_level > 0)) {
         PreparePause();
         pause_ = FindPauseOrbit();
     }

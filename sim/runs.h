@@ -71,7 +71,8 @@ SteadyRun RunSteady(const Circuit& circuit, const StopRequest& stop, double max_
 // linearly: each further mains period is that steady period with the
 // deviation carried along by its sensitivity (the deviation shrinking by the
 // period's sensitivity from one to the next). One burst period then usually
-// suffices.
+// suffices. A pause with the drive running on at a lower level (the IHF
+// burst) is simulated throughout, from the initial rails.
 // None when there is no period, Newton does not converge within 12
 // iterations, an iterate fails, or the measured window does not repeat.
 std::optional<SteadyRun> RunPeriodic(const Circuit& circuit, const StopRequest& stop);

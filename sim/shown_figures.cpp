@@ -6,6 +6,12 @@ std::vector<ShownFigure> ShownFigures(const CheckOutcome& outcome, char separato
     std::vector<ShownFigure> shown;
     for (const CheckFigureRow& row : CheckFigureRows()) {
         ShownFigure figure{&row, {}, std::nullopt, nullptr};
+        if (!FigureApplies(row, outcome.parameters.load)) {
+            figure.plus = kNotApplicable;
+            figure.applies = false;
+            shown.push_back(std::move(figure));
+            continue;
+        }
         const auto text = [&](double value) { return FigureText(value * row.scale, separator); };
         if (row.arm) {
             figure.plus = text(outcome.steady.plus.*row.arm);
@@ -30,12 +36,14 @@ std::string NoWarningsLine() {
     return std::string(kNoWarningsEn) + " / " + std::string(kNoWarningsRu);
 }
 
-std::string WarningLine(const CheckWarning& warning) {
-    return std::string(kWarningLead) + warning.en + " / " + warning.ru;
+std::string WarningLine(const CheckWarning& warning, char separator) {
+    const WarningText text = TextOf(warning, separator);
+    return std::string(kWarningLead) + text.en + " / " + text.ru;
 }
 
-std::string ShortWarningLine(const CheckWarning& warning) {
-    return std::string(kWarningMark) + " " + warning.en + " / " + warning.ru;
+std::string ShortWarningLine(const CheckWarning& warning, char separator) {
+    const WarningText text = TextOf(warning, separator);
+    return std::string(kWarningMark) + " " + text.en + " / " + text.ru;
 }
 
 } // namespace ampsupply

@@ -23,7 +23,13 @@ struct ShownFigure {
     std::string plus;                 // the + arm's value, or the whole supply's
     std::optional<std::string> minus; // the - arm's; none for a figure of the whole supply
     const CheckWarning* warning;      // the warning it raised (in the outcome); nullptr: none
+    // False for a figure of another load (figure_rows.h): its texts are a dash,
+    // and the front ends leave it out (a table of fixed rows hides it).
+    bool applies = true;
 };
+
+// What a figure of another load shows.
+inline constexpr std::string_view kNotApplicable = "—";
 
 // The rows of a completed check, in the table's order.
 std::vector<ShownFigure> ShownFigures(const CheckOutcome& outcome, char decimal_separator);
@@ -32,12 +38,12 @@ std::vector<ShownFigure> ShownFigures(const CheckOutcome& outcome, char decimal_
 std::string Marked(const ShownFigure& figure, const std::string& text);
 
 // What leads each warning in a list of them, and a whole line:
-// "⚠ WARNING / ВНИМАНИЕ: <en> / <ru>".
+// "⚠ WARNING / ВНИМАНИЕ: <en> / <ru>" (TextOf, in the shown number format).
 inline constexpr std::string_view kWarningLead = "⚠ WARNING / ВНИМАНИЕ: ";
-std::string WarningLine(const CheckWarning& warning);
+std::string WarningLine(const CheckWarning& warning, char decimal_separator);
 // Where room is short (the printed page, which has the check's heading
 // above): "⚠ <en> / <ru>".
-std::string ShortWarningLine(const CheckWarning& warning);
+std::string ShortWarningLine(const CheckWarning& warning, char decimal_separator);
 
 // What stands in place of the list when the check raised none, in each
 // language and as one line ("No warnings / Предупреждений нет").

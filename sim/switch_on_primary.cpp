@@ -56,7 +56,7 @@ struct Curve {
 
 double FuseForSwitchOn_A(double i2t) {
     for (double rating : kFuseRatings_A)
-        if (kFuseSwitchOnShare * FuseNominalMeltingI2t(rating) >= i2t)
+        if (kFuseSwitchOnShare * FuseNominalMeltingI2t(rating).i2t_A2s >= i2t)
             return rating;
     return 0;
 }
@@ -131,7 +131,7 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
         softCurve = plainCurve;
     }
 
-    out.fuse_melting_A2s = FuseNominalMeltingI2t(fuse_A);
+    out.fuse_melting_A2s = FuseNominalMeltingI2t(fuse_A).i2t_A2s;
     out.fuse_withstand_A2s = kFuseSwitchOnShare * out.fuse_melting_A2s;
     const BridgeSeries* bridge = &kBridgeSeries.back();
     for (const BridgeSeries& b : kBridgeSeries)

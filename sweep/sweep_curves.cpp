@@ -61,8 +61,24 @@ std::string CsvColumn(const SweepCurve& curve) {
                        : std::string(curve.key) + "_" + std::string(curve.unit);
 }
 
+namespace {
+
+// A caption without its unit ("Cf real, uF" -> "Cf real"): in a readout the
+// unit follows the value, as the curves' do.
+std::string_view WithoutUnit(std::string_view caption) {
+    const std::size_t comma = caption.rfind(", ");
+    return comma == std::string_view::npos ? caption : caption.substr(0, comma);
+}
+
+} // namespace
+
 std::string SweepReadout(const SweepPoint& point, Field over, char separator) {
-    std::string line = BilingualCaption(over) + " = " + FigureText(point.value, separator);
+    const FieldInfo& info = InfoOf(over);
+    std::string line = std::string(WithoutUnit(info.captionEn)) + " / " +
+                       std::string(WithoutUnit(info.captionRu)) + " = " +
+                       FigureText(point.value, separator);
+    if (!info.unit.empty())
+        line += " " + std::string(info.unit);
     for (const SweepCurve& curve : SweepCurves)
         if (curve.drawn)
             if (const std::optional<double> value = curve.value(point))

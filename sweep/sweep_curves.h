@@ -70,8 +70,8 @@ std::string Legend(const SweepCurve& curve);
 // ("PoutPulse_W"), the check's figures as they are named ("ripple_pp_V").
 std::string CsvColumn(const SweepCurve& curve);
 
-// A point as the readout beside a chart says it: "Cf real, uF / Cфильтра
-// реальн, мкФ = 4700 · Pmax pulse 182 W · ... · Rail min 40.6 V", each drawn
+// A point as the readout beside a chart says it: "Cf real / Cфильтра
+// реальн = 4700 uF · Pmax pulse 182 W · ... · Rail min 40.6 V", each drawn
 // curve that has a value there (FigureText); the value alone where none has.
 std::string SweepReadout(const SweepPoint& point, Field over, char decimal_separator);
 

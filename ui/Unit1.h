@@ -44,8 +44,10 @@ public:
     // The design the window holds: the field texts and the list rows.
     ampsupply::DesignDocument TypedDesign() const override;
     // Puts a design into the window as if typed and chosen from the lists:
-    // the change and selection reactions run, no stage runs, and Calculate
-    // waits for the next Apply.
+    // the change and selection reactions run; then Apply runs quietly (no
+    // banner, no clamp, no focus change, the source voltage left as given).
+    // A design it accepts can be calculated at once; any other waits for
+    // the user's Apply.
     void TypeDesign(const ampsupply::DesignDocument& design) override;
 
     // Writes text into Edit9 or Edit7 as a paste does.
@@ -132,6 +134,8 @@ private:
     static void ForgetSelectedRow(QComboBox& list);
 
     void PresentClamp(const ampsupply::FieldClamp& clamp);
+    // Apply on the typed design without presenting a refusal (TypeDesign).
+    void ApplyQuietly();
     // What the solved Calculate solved, from the record and the window.
     SolvedDesign Snapshot(const ampsupply::ResultTexts& texts) const;
     // Compares the inputs with those of the last solved Calculate.

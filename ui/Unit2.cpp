@@ -97,6 +97,17 @@ TForm2::TForm2(const Services& services, QWidget* parent) : QWidget(parent) {
     ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     PageActions = new ResultsPageActions(*this, *Button3, services);
+    // Between the page's buttons and Save, so that no control of the design
+    // moves.
+    ButtonParts =
+        AddButton(this, "ButtonParts", {336, 292, 217, 30}, "Parts / Детали", SansFont(13));
+    ButtonParts->setToolTip(
+        Text("Standard parts to buy, checked with the supply check / "
+             "Стандартные детали для покупки, проверенные проверкой источника"));
+    ButtonParts->setFocusPolicy(Qt::StrongFocus);
+    // The keyboard order: Close, Save, Check, Parts, then the page's buttons.
+    setTabOrder(Button3, ButtonParts);
+    ConnectGuarded(ButtonParts, &QPushButton::clicked, this, [this] { emit partsRequested(); });
     // Below the window's controls, across the window.
     LabelOutdated =
         new WindowNote(*this, "LabelOutdated", Text(OutdatedResultNote), QRect(16, 464, 543, 0));

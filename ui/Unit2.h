@@ -21,7 +21,8 @@ struct Services;
 // diode ratings and the amplifier's output powers of the last solved
 // Calculate. "Close" and the close box hide it; "Save" writes the report;
 // "Save as PDF" and "Print" put the results on a page (results_page_actions.h).
-// "Check" asks for the supply check of the design (check_link.h answers).
+// "Check" asks for the supply check of the design (check_link.h answers),
+// "Parts" for the parts a builder can buy (parts_link.h answers).
 // The window keeps the solved design it shows: Save and the page are of that
 // design, whatever the main window holds since.
 class TForm2 : public QWidget {
@@ -49,6 +50,8 @@ public:
 signals:
     // The Check button was pressed.
     void checkRequested();
+    // The Parts button was pressed.
+    void partsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,5 +74,6 @@ private:
     QPushButton* Button2 = nullptr;
     ResultsPageActions* PageActions = nullptr;
     QPushButton* Button3 = nullptr;
+    QPushButton* ButtonParts = nullptr;
     WindowNote* LabelOutdated = nullptr;
 };

@@ -35,6 +35,16 @@ QString LoadedHelpText() {
     return text + ArticleCaption() + u'\n';
 }
 
+// The English help (the page shows the same file), with the address as the
+// Russian text ends.
+QString EnglishHelpText() {
+    QFile shipped(QStringLiteral(":/help/help_en.txt"));
+    QString text;
+    if (shipped.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(shipped.readAll());
+    return text + ArticleCaption() + u'\n';
+}
+
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
@@ -60,7 +70,23 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     // The load is not an edit the user could undo.
     Memo1->document()->clearUndoRedoStacks();
 
+    // The English text in the Russian one's place, read only: the file
+    // saved is the Russian text.
+    MemoEnglish = new QPlainTextEdit(this);
+    MemoEnglish->setObjectName(QStringLiteral("MemoEnglish"));
+    MemoEnglish->setAccessibleName(QStringLiteral("Help text in English"));
+    MemoEnglish->setGeometry(Memo1->geometry());
+    MemoEnglish->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoEnglish->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoEnglish->setTabChangesFocus(true);
+    MemoEnglish->setReadOnly(true);
+    MemoEnglish->setPlainText(EnglishHelpText());
+    MemoEnglish->hide();
+
     Button2 = AddButton(this, "Button2", {16, 424, 145, 33}, "Save to text file", font());
+    LanguageButton = AddButton(this, "LanguageButton", {176, 424, 105, 33}, "English", font());
+    LanguageButton->setAccessibleDescription(QStringLiteral(
+        "Shows the help in English or in Russian / Справка по-английски или по-русски"));
 
     Label1 = AddLinkLabel(this, "Label1", Text("Подробнее об этом"));
     Label1->setGeometry(296, 432, 99, 13);
@@ -70,12 +96,15 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
 
     // Close first, then the text, then Save; the window opens on Close.
     setTabOrder(Button1, Memo1);
-    setTabOrder(Memo1, Button2);
+    setTabOrder(Memo1, MemoEnglish);
+    setTabOrder(MemoEnglish, Button2);
+    setTabOrder(Button2, LanguageButton);
     Button1->setFocus();
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     ConnectGuarded(Label1, &ClickLabel::clicked, this, [this] { Label1Click(); });
+    ConnectGuarded(LanguageButton, &QPushButton::clicked, this, [this] { LanguageClick(); });
 }
 
 QString TForm3::HelpText() const {
@@ -99,4 +128,11 @@ void TForm3::Button2Click() {
 
 void TForm3::Label1Click() {
     OpenAddress(ArticleAddress());
+}
+
+void TForm3::LanguageClick() {
+    const bool english = !MemoEnglish->isVisible();
+    MemoEnglish->setVisible(english);
+    Memo1->setVisible(!english);
+    LanguageButton->setText(english ? Text("Русский") : QStringLiteral("English"));
 }

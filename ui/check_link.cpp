@@ -1,10 +1,11 @@
 #include "check_link.h"
 
-#include "background_job.h"
 #include "calc/number_text.h"
 #include "check_page.h"
 #include "design/check_values.h"
 #include "error_guard.h"
+#include "modal_progress.h"
+#include "placement.h"
 #include "services.h"
 #include "sim/check.h"
 
@@ -24,37 +25,9 @@ namespace {
 // (a long burst period at a high signal frequency takes minutes); the page
 // waits for it. A cancelled check comes back as Cancelled.
 CheckOutcome RunShowingProgress(const TSupplyDesign& record, const CheckParameters& params) {
-    BackgroundJob job;
-    CheckOutcome outcome;
-    outcome.status = CheckStatus::Cancelled;
-    QEventLoop waiting;
-    QObject::connect(&job, &BackgroundJob::stopped, &waiting, &QEventLoop::quit);
-    job.Start<CheckOutcome>(
-        [record, params](CheckControl& control) {
-            try {
-                return RunCheck(record, params, &control);
-            } catch (const std::exception& e) {
-                CheckOutcome failed;
-                failed.error = e.what();
-                return failed;
-            }
-        },
-        [&outcome](CheckOutcome& done) { outcome = std::move(done); });
-
-    QProgressDialog dialog(
+    return RunWithModalProgress<CheckOutcome>(
         QStringLiteral("Checking the supply for the page… / Проверка источника для страницы…"),
-        QStringLiteral("Cancel / Отмена"), 0, 1000, QApplication::activeWindow());
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setMinimumDuration(300);
-    dialog.setAutoReset(false);
-    QObject::connect(&dialog, &QProgressDialog::canceled, &job, &BackgroundJob::Cancel);
-    QTimer progress;
-    QObject::connect(&progress, &QTimer::timeout, &dialog,
-                     [&] { dialog.setValue(static_cast<int>(job.Progress() * 1000)); });
-    progress.start(15);
-    if (job.Running())
-        waiting.exec();
-    return outcome;
+        [record, params](CheckControl& control) { return RunCheck(record, params, &control); });
 }
 
 } // namespace
@@ -91,6 +64,8 @@ void CheckLink::Open() {
         if (!values_.empty())
             window_->SetParameters(CheckParametersOf(values_, {}));
         window_->SetResultOutdated(outdated_);
+        KeepOnScreen(*window_->Widget());
+        emit windowMade(window_->Widget());
     }
     window_->ShowDesign(*solved_);
 }
@@ -143,6 +118,12 @@ void CheckLink::TakeCheckValues(const std::map<std::string, CheckValue>& values)
     values_ = values;
     if (window_)
         window_->SetParameters(params);
+}
+
+CheckParameters CheckLink::PartsParameters() const {
+    const std::optional<CheckParameters> typed =
+        window_ ? window_->Parameters() : std::optional<CheckParameters>();
+    return typed ? *typed : CheckParametersOf(values_, {});
 }
 
 void CheckLink::AddCheck(ResultsPage& page) const {

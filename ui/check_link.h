@@ -41,6 +41,9 @@ public:
     void SetResultOutdated(bool outdated);
     // The check of that design on the results' printed page.
     void AddCheck(ResultsPage& page) const;
+    // The parameters the parts are checked under: the window's as typed
+    // (while one is refused, the design file's), else the design file's.
+    ampsupply::CheckParameters PartsParameters() const;
 
     std::map<std::string, ampsupply::CheckValue> CheckValues() const override;
     void TakeCheckValues(const std::map<std::string, ampsupply::CheckValue>& values) override;
@@ -49,6 +52,8 @@ public:
 signals:
     // The user changed a parameter of the check (a design file keeps them).
     void parametersEdited();
+    // The check window was made (at the first Check), before it is shown.
+    void windowMade(QWidget* window);
 
 private:
     char DecimalSeparator() const override;

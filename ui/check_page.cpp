@@ -45,16 +45,24 @@ PageSection Conditions(const CheckOutcome& outcome, char separator) {
                   Typed(p.mains_tolerance_pct, separator))});
     if (outcome.warnings.empty())
         section.rows.append({QString::fromStdString(NoWarningsLine()), {}});
+    return section;
+}
+
+// The warnings with what fixes each, across the page: they are sentences.
+PageSection Warnings(const CheckOutcome& outcome, char separator) {
+    PageSection section{QStringLiteral("Warnings / Предупреждения"), {}};
     for (const CheckWarning& w : outcome.warnings)
-        section.rows.append({QString::fromStdString(ShortWarningLine(w)), {}});
+        section.rows.append({QString::fromStdString(ShortWarningLine(w, separator)), {}});
     return section;
 }
 
 // The figures table: caption, + arm, - arm (one value across both for a
-// figure of the whole supply), unit.
+// figure of the whole supply), unit. The value and unit columns are as wide
+// as their widest text, the header's included; the caption takes the rest.
 constexpr double RowMm = 3.4;
 constexpr double LeastRowMm = 3.0; // still clear of the next row at 7.5 pt
-constexpr double ColumnShares[] = {0.70, 0.115, 0.115, 0.07};
+constexpr double FontPoints = 7.5;
+constexpr double LeastCaptionShare = 0.5;
 
 PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
     struct Line {
@@ -64,8 +72,10 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
     std::vector<Line> lines{
         {{QStringLiteral("Figure / Показатель"), QStringLiteral("+ arm / Плечо +"),
           QStringLiteral("− arm / Плечо −"), QStringLiteral("Unit / Ед.")},
-         false}};
+         true}};
     for (const ShownFigure& figure : ShownFigures(outcome, separator)) {
+        if (!figure.applies)
+            continue;
         const CheckFigureRow& row = *figure.row;
         const auto shown = [&](const std::string& text) {
             return QString::fromStdString(Marked(figure, text));
@@ -82,29 +92,44 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
     return {QStringLiteral("Figures of the check / Показатели проверки"), height,
             [lines](QPainter& painter, const QRectF& area) {
                 const double row = area.height() / static_cast<double>(lines.size());
+                const double pad = row * 0.3;
                 QFont font = painter.font();
-                font.setPointSizeF(7.5);
+                font.setPointSizeF(FontPoints);
+                QFont bold = font;
+                bold.setBold(true);
+                const QFontMetricsF boldMetrics(bold, painter.device());
+                // Widths of the value and unit columns: their widest text in bold
+                // (the header and warned rows are bold), with the cell's padding.
+                double widths[4] = {0, 0, 0, 0};
+                for (const Line& line : lines)
+                    for (int c = 1; c < 4; ++c)
+                        if (c != 1 || !line.cells[2].isEmpty() || &line == &lines.front())
+                            widths[c] = std::max(
+                                widths[c], boldMetrics.horizontalAdvance(line.cells[c]) + 2 * pad);
+                widths[1] = widths[2] = std::max(widths[1], widths[2]);
+                widths[0] = std::max(area.width() * LeastCaptionShare,
+                                     area.width() - widths[1] - widths[2] - widths[3]);
                 for (std::size_t i = 0; i < lines.size(); ++i) {
-                    font.setBold(i == 0 || lines[i].warned);
-                    painter.setFont(font);
+                    painter.setFont(lines[i].warned ? bold : font);
                     double x = area.left();
                     const double y = area.top() + row * static_cast<double>(i);
                     for (int c = 0; c < 4; ++c) {
-                        double width = area.width() * ColumnShares[c];
+                        double width = widths[c];
                         // A figure of the whole supply stands across both arms.
                         if (c == 1 && i > 0 && lines[i].cells[2].isEmpty())
-                            width += area.width() * ColumnShares[2];
+                            width += widths[2];
                         if (c == 2 && i > 0 && lines[i].cells[2].isEmpty())
                             continue; // within the + arm's
 
                         const Qt::Alignment align =
                             c == 1 || c == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-                        const QRectF cell(x + row * 0.3, y, width - row * 0.6, row);
+                        const QRectF cell(x + pad, y, width - 2 * pad, row);
                         // A caption longer than its column ends in "…", not mid-letter.
-                        const QString text = c == 0 ? QFontMetricsF(font, painter.device())
-                                                          .elidedText(lines[i].cells[c],
-                                                                      Qt::ElideRight, cell.width())
-                                                    : lines[i].cells[c];
+                        const QString text =
+                            c == 0
+                                ? QFontMetricsF(painter.font(), painter.device())
+                                      .elidedText(lines[i].cells[c], Qt::ElideRight, cell.width())
+                                : lines[i].cells[c];
                         painter.drawText(cell, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
                         x += width;
                     }
@@ -117,31 +142,44 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
 }
 
 // One rail as a curve in a framed panel, its highest and lowest value
-// written beside it and its name inside.
+// written beside it as the figures table writes them (low, high: the
+// measured figures, which fall between samples) and its name inside. The
+// curve keeps a margin inside the frame, so a flat trace does not run
+// along an edge.
+constexpr double TraceMarginShare = 0.12;
+
 void DrawRail(QPainter& painter, const QRectF& panel, const std::vector<double>& t,
-              const std::vector<double>& v, const QString& name, char separator) {
+              const std::vector<double>& v, double low, double high, const QString& name,
+              char separator) {
     if (t.size() < 2 || v.size() != t.size())
         return;
-    const auto [low, high] = std::minmax_element(v.begin(), v.end());
-    const double span = std::max(*high - *low, 1e-9);
+    const auto [lowest, highest] = std::minmax_element(v.begin(), v.end());
+    const double bottom = std::min(low, *lowest), top = std::max(high, *highest);
+    const double span = std::max(top - bottom, 1e-9);
     const double t0 = t.front(), duration = std::max(t.back() - t0, 1e-9);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double labels = metrics.horizontalAdvance(QStringLiteral("−00.00 V")) * 1.1;
     const QRectF plot(panel.left() + labels, panel.top(), panel.width() - labels, panel.height());
     painter.drawRect(plot);
+    const QRectF trace =
+        plot.adjusted(0, plot.height() * TraceMarginShare, 0, -plot.height() * TraceMarginShare);
+    const auto y = [&](double volts) {
+        return trace.bottom() - (volts - bottom) / span * trace.height();
+    };
     QPainterPath curve;
     for (std::size_t i = 0; i < t.size(); ++i) {
-        const QPointF p(plot.left() + (t[i] - t0) / duration * plot.width(),
-                        plot.bottom() - (v[i] - *low) / span * plot.height());
+        const QPointF p(plot.left() + (t[i] - t0) / duration * plot.width(), y(v[i]));
         i == 0 ? curve.moveTo(p) : curve.lineTo(p);
     }
     painter.drawPath(curve);
-    const QRectF top(panel.left(), plot.top(), labels * 0.95, metrics.height());
-    painter.drawText(top, Qt::AlignRight | Qt::AlignTop,
-                     Number(*high, separator) + QStringLiteral(" V"));
-    painter.drawText(top.translated(0, plot.height() - metrics.height()),
-                     Qt::AlignRight | Qt::AlignBottom,
-                     Number(*low, separator) + QStringLiteral(" V"));
+    const double room = metrics.height();
+    const QRectF label(panel.left(), 0, labels * 0.95, room);
+    painter.drawText(label.translated(0, std::max(plot.top(), y(high) - room / 2)),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     Number(high, separator) + QStringLiteral(" V"));
+    painter.drawText(label.translated(0, std::min(plot.bottom() - room, y(low) - room / 2)),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     Number(low, separator) + QStringLiteral(" V"));
     painter.drawText(plot.adjusted(0, 0, -metrics.height() * 0.3, 0), Qt::AlignRight | Qt::AlignTop,
                      name);
 }
@@ -153,17 +191,21 @@ PageFigure RailsFigure(const CheckOutcome& outcome, char separator) {
         QStringLiteral(
             "Rails over the measured window, %1 s / Напряжения плеч в окне измерения, %1 с")
             .arg(Number(duration, separator));
+    // The − rail is drawn below zero; its figures are its magnitude.
+    const ArmFigures plus = outcome.steady.plus, minus = outcome.steady.minus;
     return {caption, 44,
-            [w, separator](QPainter& painter, const QRectF& area) {
+            [w, plus, minus, separator](QPainter& painter, const QRectF& area) {
                 QFont font = painter.font();
-                font.setPointSizeF(7.5);
+                font.setPointSizeF(FontPoints);
                 painter.setFont(font);
                 const double gap = area.height() * 0.06;
                 const double half = (area.height() - gap) / 2;
                 DrawRail(painter, QRectF(area.left(), area.top(), area.width(), half), w.t_s,
-                         w.rail_plus_V, QStringLiteral("+ rail / Плечо +"), separator);
+                         w.rail_plus_V, plus.rail_min_V, plus.rail_max_V,
+                         QStringLiteral("+ rail / Плечо +"), separator);
                 DrawRail(painter, QRectF(area.left(), area.top() + half + gap, area.width(), half),
-                         w.t_s, w.rail_minus_V, QStringLiteral("− rail / Плечо −"), separator);
+                         w.t_s, w.rail_minus_V, -minus.rail_max_V, -minus.rail_min_V,
+                         QStringLiteral("− rail / Плечо −"), separator);
             },
             20};
 }
@@ -176,6 +218,8 @@ void AddCheckToPage(ResultsPage& page, const CheckOutcome& outcome, char separat
         return;
     }
     page.check.append(Conditions(outcome, separator));
+    if (!outcome.warnings.empty())
+        page.notes.append(Warnings(outcome, separator));
     page.figures.append(FiguresTable(outcome, separator));
     page.figures.append(RailsFigure(outcome, separator));
 }

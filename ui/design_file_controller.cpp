@@ -8,6 +8,7 @@
 #include "recent_designs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,8 @@ QAction* AddCommand(QWidget& window, const char* name, const char* text, const Q
 
 DesignFileController::DesignFileController(QWidget& window, TypedDesignHolder& design,
                                            const Dialogs& dialogs)
-    : window_(window), design_(design), dialogs_(dialogs), caption_(window.windowTitle()) {
+    : window_(window), design_(design), dialogs_(dialogs), caption_(window.windowTitle()),
+      initial_(design.TypedDesign()) {
     CreateCommands();
 }
 
@@ -48,6 +50,7 @@ void DesignFileController::CreateCommands() {
     ConnectGuarded(open, &QAction::triggered, this, [this] { Open(); });
     ConnectGuarded(save, &QAction::triggered, this, [this] { Save(); });
     ConnectGuarded(saveAs, &QAction::triggered, this, [this] { SaveAs(); });
+    keys_ = {open, save, saveAs};
 
     recentMenu_ = new QMenu(Text("&Recent / Недавние"), &window_);
     recentMenu_->setObjectName(QStringLiteral("RecentDesigns"));
@@ -64,6 +67,16 @@ void DesignFileController::CreateCommands() {
     separator->setSeparator(true);
     window_.addActions({separator, recentMenu_->menuAction()});
     window_.setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void DesignFileController::AddCommandsTo(QWidget& window) const {
+    // The same actions: a key in any window that holds them triggers them.
+    window.addActions(keys_);
+}
+
+QWidget* DesignFileController::DialogParent() const {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : &window_;
 }
 
 void DesignFileController::FillRecentMenu() {
@@ -84,7 +97,14 @@ void DesignFileController::FillRecentMenu() {
 DesignDocument DesignFileController::Current() const {
     DesignDocument design = design_.TypedDesign();
     design.check = keeper_ ? keeper_->CheckValues() : check_;
+    design.parts = partsKeeper_ ? partsKeeper_->PartValues() : parts_;
     return design;
+}
+
+void DesignFileController::SetPartsKeeper(PartChoiceKeeper* keeper) {
+    partsKeeper_ = keeper;
+    if (partsKeeper_)
+        partsKeeper_->TakePartValues(parts_);
 }
 
 void DesignFileController::SetCheckKeeper(CheckParameterKeeper* keeper) {
@@ -96,7 +116,8 @@ void DesignFileController::SetCheckKeeper(CheckParameterKeeper* keeper) {
 bool DesignFileController::IsChanged() const {
     // A refused parameter of the check is an edit the file does not hold.
     return !path_.isEmpty() &&
-           (Current() != saved_ || (keeper_ && !keeper_->RefusedCheckValue().empty()));
+           (Current() != saved_ || (keeper_ && !keeper_->RefusedCheckValue().empty()) ||
+            (partsKeeper_ && !partsKeeper_->RefusedPartValue().empty()));
 }
 
 void DesignFileController::ShowState() {
@@ -115,11 +136,21 @@ void DesignFileController::Remember(const QString& path) {
     ShowState();
 }
 
-bool DesignFileController::MayDropDesign() {
-    if (!IsChanged())
+bool DesignFileController::HasUnsavedWork() const {
+    return path_.isEmpty() &&
+           (Current() != initial_ || (keeper_ && !keeper_->RefusedCheckValue().empty()));
+}
+
+bool DesignFileController::MayDropDesign(Dropping by) {
+    const bool unsaved = by == Dropping::ByOpen && HasUnsavedWork();
+    if (!IsChanged() && !unsaved)
         return true;
-    switch (dialogs_.dropChanges(&window_, QFileInfo(path_).fileName())) {
+    // No file name: a design never saved.
+    switch (
+        dialogs_.dropChanges(DialogParent(), unsaved ? QString() : QFileInfo(path_).fileName())) {
     case DropAnswer::Save:
+        if (unsaved)
+            return SaveAs();
         SaveTo(path_);
         return true;
     case DropAnswer::Discard:
@@ -131,15 +162,15 @@ bool DesignFileController::MayDropDesign() {
 }
 
 void DesignFileController::Open() {
-    if (!MayDropDesign())
+    if (!MayDropDesign(Dropping::ByOpen))
         return;
-    const QString path = dialogs_.openDesign(&window_, recent_designs::Folder());
+    const QString path = dialogs_.openDesign(DialogParent(), recent_designs::Folder());
     if (!path.isEmpty())
         Load(path);
 }
 
 void DesignFileController::OpenFile(const QString& path) {
-    if (MayDropDesign())
+    if (MayDropDesign(Dropping::ByOpen))
         Load(path);
 }
 
@@ -151,6 +182,9 @@ void DesignFileController::Load(const QString& path) {
     check_ = design.check;
     if (keeper_)
         keeper_->TakeCheckValues(check_);
+    parts_ = design.parts;
+    if (partsKeeper_)
+        partsKeeper_->TakePartValues(parts_);
     Remember(path);
 }
 
@@ -169,13 +203,15 @@ void DesignFileController::Save() {
         SaveTo(path_);
 }
 
-void DesignFileController::SaveAs() {
+bool DesignFileController::SaveAs() {
     const QString suggestion =
         path_.isEmpty() ? QDir(recent_designs::Folder()).filePath(QStringLiteral("amp.ampsupply"))
                         : path_;
-    const QString path = dialogs_.saveDesign(&window_, suggestion);
-    if (!path.isEmpty())
-        SaveTo(path);
+    const QString path = dialogs_.saveDesign(DialogParent(), suggestion);
+    if (path.isEmpty())
+        return false;
+    SaveTo(path);
+    return true;
 }
 
 void DesignFileController::SaveTo(const QString& path) {
@@ -184,6 +220,9 @@ void DesignFileController::SaveTo(const QString& path) {
         if (const std::string refused = keeper_->RefusedCheckValue(); !refused.empty())
             throw DesignError(LocalPath(path) +
                               ": the supply check's parameters cannot be kept: " + refused);
+    if (partsKeeper_)
+        if (const std::string refused = partsKeeper_->RefusedPartValue(); !refused.empty())
+            throw DesignError(LocalPath(path) + ": the parts' choices cannot be kept: " + refused);
     SaveDesignFile(LocalPath(path), Current());
     Remember(path);
 }

@@ -35,10 +35,13 @@ QString AskSaveDesign(QWidget* parent, const QString& suggestion) {
 
 DropAnswer AskDropChanges(QWidget* parent, const QString& fileName) {
     // Captioned with the application title, as the error box is.
-    QMessageBox box(QMessageBox::Question, ApplicationTitle(),
-                    Text("The design %1 has changed. Save the changes?\n"
-                         "Проект %1 изменён. Сохранить изменения?")
-                        .arg(fileName),
+    const QString question = fileName.isEmpty()
+                                 ? Text("The design typed has not been saved. Save it?\n"
+                                        "Введённый проект не сохранён. Сохранить его?")
+                                 : Text("The design %1 has changed. Save the changes?\n"
+                                        "Проект %1 изменён. Сохранить изменения?")
+                                       .arg(fileName);
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {

@@ -20,7 +20,8 @@ struct Dialogs {
     std::function<QString(QWidget* parent, const QString& folder)> openDesign;
     // A file to save a design in, starting at suggestion; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& suggestion)> saveDesign;
-    // Whether the changed design of fileName may go.
+    // Whether the changed design of fileName may go; an empty name: a design
+    // typed and never saved.
     std::function<DropAnswer(QWidget* parent, const QString& fileName)> dropChanges;
     // A file to save the results page in as PDF; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& suggestion)> savePdf;

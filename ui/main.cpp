@@ -13,14 +13,17 @@
 #include "check_link.h"
 #include "design_file_controller.h"
 #include "error_guard.h"
+#include "help_pages.h"
+#include "parts_link.h"
 #include "services.h"
 
+#include <QTabWidget>
 #include <QTimer>
 
 struct Program::Parts {
     explicit Parts(Services& services)
         : services(services), Form1(services.numberFormat), Check(Form1, services),
-          Files(Form1, Form1, services.dialogs) {}
+          PartPicks(Check, services), Files(Form1, Form1, services.dialogs) {}
 
     Services& services;
     TForm1 Form1;
@@ -30,24 +33,46 @@ struct Program::Parts {
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<TForm3> Form3;
     CheckLink Check;
+    PartsLink PartPicks;
     DesignFileController Files;
+    HelpPages Pages;
 };
 
 Program::Program(Services& services) : parts_(std::make_unique<Parts>(services)) {
     TForm1& Form1 = parts_->Form1;
     CheckLink& check = parts_->Check;
     DesignFileController& files = parts_->Files;
+    HelpPages& pages = parts_->Pages;
 
     Form1.AddFileMenu(files.Menu());
     Form1.SetCloseGuard(&files);
     files.SetCheckKeeper(&check);
+    // The design file keys in every window: the results' and help's as they
+    // are made (Form2(), Form3()), the check window's once it is made.
+    QObject::connect(&check, &CheckLink::windowMade, &files,
+                     [&files](QWidget* window) { files.AddCommandsTo(*window); });
+    // F1: the help page of the check window's tab shown, of the results' page.
+    QObject::connect(&check, &CheckLink::windowMade, &pages, [&pages](QWidget* window) {
+        OfferHelp(*window, pages, [window] {
+            const auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabs"));
+            return QString::fromLatin1(tabs && tabs->currentIndex() == 1 ? kSweepHelpPage
+                                                                         : kCheckHelpPage);
+        });
+    });
+    OfferHelp(pages, pages, [&pages] { return pages.Page(); });
+    PartsLink& parts = parts_->PartPicks;
+    files.SetPartsKeeper(&parts);
+    QObject::connect(&parts, &PartsLink::windowMade, &files,
+                     [&files](QWidget* window) { files.AddCommandsTo(*window); });
 
     // Calculate's solved design goes to the results, then to the check;
     // every reaction runs inside the error guard.
-    QObject::connect(&Form1, &TForm1::solved, &Form1, [this, &check](const SolvedDesign& solved) {
-        Guarded([&] { Form2().ShowResults(solved); });
-        Guarded([&] { check.Follow(solved); });
-    });
+    QObject::connect(&Form1, &TForm1::solved, &Form1,
+                     [this, &check, &parts](const SolvedDesign& solved) {
+                         Guarded([&] { Form2().ShowResults(solved); });
+                         Guarded([&] { check.Follow(solved); });
+                         Guarded([&] { parts.Follow(solved); });
+                     });
     QObject::connect(&Form1, &TForm1::resultOutdated, &Form1, [this, &check](bool outdated) {
         Guarded([&] { Form2().SetResultOutdated(outdated); });
         Guarded([&] { check.SetResultOutdated(outdated); });
@@ -60,6 +85,8 @@ Program::Program(Services& services) : parts_(std::make_unique<Parts>(services))
         help.activateWindow();
     });
     ConnectGuarded(&check, &CheckLink::parametersEdited, &files,
+                   [&files] { files.CheckValuesEdited(); });
+    ConnectGuarded(&parts, &PartsLink::choicesEdited, &files,
                    [&files] { files.CheckValuesEdited(); });
     AfterFirstPaint(Form1, [this] {
         Guarded([this] {
@@ -75,6 +102,7 @@ Program::~Program() {
     // are asked by the main window before it closes.
     parts_->Form1.SetCloseGuard(nullptr);
     parts_->Files.SetCheckKeeper(nullptr);
+    parts_->Files.SetPartsKeeper(nullptr);
 }
 
 TForm1& Program::Form1() {
@@ -87,22 +115,37 @@ TForm2& Program::Form2() {
         TForm2& Form2 = *parts_->Form2;
         CheckLink& check = parts_->Check;
         ConnectGuarded(&Form2, &TForm2::checkRequested, &check, [&check] { check.Open(); });
-        Form2.SetPageExtension([&check](ResultsPage& page) { check.AddCheck(page); });
+        PartsLink& parts = parts_->PartPicks;
+        ConnectGuarded(&Form2, &TForm2::partsRequested, &parts, [&parts] { parts.Open(); });
+        Form2.SetPageExtension([&check, &parts](ResultsPage& page) {
+            check.AddCheck(page);
+            parts.AddParts(page);
+        });
+        parts_->Files.AddCommandsTo(Form2);
+        OfferHelp(Form2, parts_->Pages, [] { return QString::fromLatin1(kPdfHelpPage); });
     }
     return *parts_->Form2;
 }
 
 TForm3& Program::Form3() {
-    if (!parts_->Form3)
+    if (!parts_->Form3) {
         parts_->Form3 = std::make_unique<TForm3>();
+        parts_->Files.AddCommandsTo(*parts_->Form3);
+    }
     return *parts_->Form3;
 }
 
 CheckLink& Program::Check() {
     return parts_->Check;
 }
+PartsLink& Program::PartPicks() {
+    return parts_->PartPicks;
+}
 DesignFileController& Program::DesignFiles() {
     return parts_->Files;
+}
+HelpPages& Program::Pages() {
+    return parts_->Pages;
 }
 
 #ifndef AMPSUPPLY_WINDOW_TESTS

@@ -6,8 +6,10 @@
 #include "Unit1.h"
 
 #include "look.h"
+#include "no_point_note.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -33,14 +35,13 @@ DesignDocument TForm1::TypedDesign() const {
 
 void TForm1::TypeDesign(const DesignDocument& design) {
     // Each field as retyped: the first key clears a yellow mark, and a new
-    // text runs the field's change reaction.
+    // text runs the field's change reaction, which waits for Apply.
     for (const FieldInfo& info : Fields) {
         QLineEdit& field = *Edit(info.field);
         SetFieldColour(field, WindowColour());
         field.setText(Text(design.texts[IndexOf(info.field)]));
     }
-    // Once more for all of them, should no text have changed: a design from
-    // a file waits for Apply before it can be calculated.
+    // Once more for all of them, should no text have changed.
     EditChange();
     // Then each list's row as chosen from the list; no row is no choice.
     ComboBox1->setCurrentIndex(design.purposeRow);
@@ -49,6 +50,34 @@ void TForm1::TypeDesign(const DesignDocument& design) {
     ComboBox2->setCurrentIndex(design.signalRow);
     if (design.signalRow >= 0)
         ComboBox2Select();
+    // A design that Apply accepts is ready to Calculate with its own source
+    // voltage and capacitance, as it was when it was saved.
+    ApplyQuietly();
+}
+
+void TForm1::ApplyQuietly() {
+    ApplyFields fields;
+    for (const FieldInfo& info : Fields)
+        if (info.stage == Stage::Apply)
+            fields.texts[IndexOf(info.field)] = Edit(info.field)->text().toStdString();
+    fields.ComboBox1 = ComboBox1->currentIndex();
+    fields.ComboBox2 = ComboBox2->currentIndex();
+
+    // On a copy: Apply stores each value before it tests it, and a design
+    // it refuses leaves the record, the fields and the banner as they were
+    // (the user's Apply then shows what is wrong).
+    TSupplyDesign trial = design_;
+    const ApplyOutcome outcome = Apply(fields, trial, numberFormat_);
+    if (outcome.status != StageStatus::Accepted)
+        return;
+    design_ = trial;
+    applied_ = fields;
+    LabelNoPoint->Hide();
+    Label47->hide();
+    Label1->setText(QString::fromStdString(outcome.Label1));
+    Label10->setText(QString::fromStdString(outcome.Label10));
+    // The design's own voltage stays where Apply would write its suggestion.
+    Button2->setEnabled(true);
 }
 
 void TForm1::Adopt(Field field, const QString& text) {

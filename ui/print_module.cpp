@@ -10,6 +10,19 @@
 
 namespace {
 
+// The print dialog's Print to File proposes the document's name, less what
+// follows a last ".", with ".pdf" in the working folder: a "/" in it (as in
+// "Results / Результаты") would name a folder that is not there. The
+// characters that no file name may hold on the desktops the program runs on
+// become "-".
+QString FileNameOf(const QString& documentName) {
+    QString name = documentName;
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)
+            c = u'-';
+    return name;
+}
+
 class PrintPlugin : public QObject, public PrintModule {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID AMPSUPPLY_PRINT_MODULE_IID)
@@ -18,7 +31,7 @@ class PrintPlugin : public QObject, public PrintModule {
 public:
     PrintOutcome Print(const PrintRequest& request, QString& error) override {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(request.documentName);
+        printer.setDocName(FileNameOf(request.documentName));
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         bool chosen = false;

@@ -3,7 +3,9 @@
 #include <memory>
 
 class CheckLink;
+class PartsLink;
 class DesignFileController;
+class HelpPages;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -28,7 +30,9 @@ public:
     TForm2& Form2();
     TForm3& Form3();
     CheckLink& Check();
+    PartsLink& PartPicks();
     DesignFileController& DesignFiles();
+    HelpPages& Pages();
 
 private:
     struct Parts;

@@ -60,9 +60,10 @@ public:
     // A section at x, y in a column of width; returns its bottom. A row's
     // value stands at the column's right edge, or on a line of its own when
     // it would meet the caption; a row without a value is a note, wrapped.
-    double Section(double x, double y, double width, const PageSection& section) {
+    double Section(double x, double y, double width, const PageSection& section,
+                   double bodyPoints = 9) {
         const QFont heading = Font(10.5, true);
-        const QFont body = Font(9);
+        const QFont body = Font(bodyPoints);
         y += Wrapped(x, y, width, heading, section.heading) + 0.8;
         for (const PageRow& row : section.rows) {
             if (row.value.isEmpty()) {
@@ -78,9 +79,10 @@ public:
         return y + 3;
     }
 
-    double Sections(double x, double y, double width, const QList<PageSection>& sections) {
+    double Sections(double x, double y, double width, const QList<PageSection>& sections,
+                    double bodyPoints = 9) {
         for (const PageSection& section : sections)
-            y = Section(x, y, width, section);
+            y = Section(x, y, width, section, bodyPoints);
         return y;
     }
 
@@ -93,7 +95,8 @@ constexpr double ColumnMm = 86;
 constexpr double RightColumnMm = PageWidthMm - ColumnMm - 8;
 constexpr double CircuitHeightMm = ColumnMm * 176 / 279; // the picture's proportions
 
-void Paint(QPainter& painter, double dotsPerMm, const ResultsPage& content) {
+void Paint(QPainter& painter, double dotsPerMm, const ResultsPage& content,
+           const std::function<bool()>& newPage) {
     Page page(painter, dotsPerMm);
     const QFont title = page.Font(15, true);
     page.Text(0, 0, PageWidthMm, title, content.title);
@@ -110,7 +113,9 @@ void Paint(QPainter& painter, double dotsPerMm, const ResultsPage& content) {
     const double inputsEnd = page.Sections(0, y, ColumnMm, content.inputs);
     const double checkEnd = page.Sections(ColumnMm + 8, y, RightColumnMm, content.check);
 
-    y = std::max(inputsEnd, checkEnd) + 2;
+    // The notes are long sentences across the page, in a smaller type so
+    // that the figures below keep their room.
+    y = page.Sections(0, std::max(inputsEnd, checkEnd), PageWidthMm, content.notes, 8) + 2;
     const QFont caption = page.Font(10.5, true);
     const double captionMm = page.LineMm(caption) + 1;
     // Heights that fit what is left of the page, the shrinkable figures
@@ -131,11 +136,12 @@ void Paint(QPainter& painter, double dotsPerMm, const ResultsPage& content) {
     for (qsizetype i = 0; i < content.figures.size(); ++i) {
         const PageFigure& figure = content.figures[i];
         if (y + captionMm + heights[i] > PageHeightMm) {
-            // Said rather than cut off at the paper's edge.
-            if (y + captionMm <= PageHeightMm)
-                page.Text(0, y, PageWidthMm, caption,
-                          figure.caption + QStringLiteral(": no room on the page / нет места"));
-            break;
+            // Continued on a page of its own rather than cut off at the
+            // paper's edge (long warnings can take the first page's room).
+            if (!newPage())
+                break;
+            y = 0;
+            heights[i] = std::min(figure.heightMm, PageHeightMm - captionMm);
         }
         page.Text(0, y, PageWidthMm, caption, figure.caption);
         y += captionMm;
@@ -157,7 +163,7 @@ bool PaintResultsPage(QPagedPaintDevice& device, const ResultsPage& page) {
     const double scale = std::min({1.0, device.width() / dotsPerMm / PageWidthMm,
                                    device.height() / dotsPerMm / PageHeightMm});
     painter.scale(scale, scale);
-    Paint(painter, dotsPerMm, page);
+    Paint(painter, dotsPerMm, page, [&device] { return device.newPage(); });
     return painter.end();
 }
 

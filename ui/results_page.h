@@ -28,7 +28,8 @@ struct PageSection {
 
 // A drawing across the page, height in millimetres; draw gets its area in
 // the painter's coordinates. Where the page has no room for every figure,
-// one with a smaller least height gives up its height down to that.
+// one with a smaller least height gives up its height down to that; a
+// figure that still does not fit goes on to a further page.
 struct PageFigure {
     QString caption;
     double heightMm = 0;
@@ -41,6 +42,7 @@ struct ResultsPage {
     QList<PageSection> results; // beside the circuit
     QList<PageSection> inputs;  // below the circuit
     QList<PageSection> check;   // beside the inputs
+    QList<PageSection> notes;   // across the page, below both (long texts: warnings)
     QList<PageFigure> figures;  // across the page, at the bottom
 };
 
@@ -49,7 +51,8 @@ struct ResultsPage {
 using PageExtension = std::function<void(ResultsPage& page)>;
 
 // Paints the page on a paged device (a PDF writer or a printer) that is set
-// up for one A4 page; false when painting could not start on it.
+// up for A4 pages (one, unless long check warnings push its figures on to
+// a second); false when painting could not start on it.
 bool PaintResultsPage(QPagedPaintDevice& device, const ResultsPage& page);
 
 // The page as the bytes of a one-page A4 PDF file.

@@ -8,6 +8,7 @@
 #include "look.h"
 #include "print_module_interface.h"
 #include "recent_designs.h"
+#include "report/file_messages.h"
 #include "report/safe_file.h"
 #include "services.h"
 
@@ -113,6 +114,7 @@ ResultsPage ResultsPageActions::Page() const {
                      Results(*shown_),
                      Inputs(*shown_),
                      {},
+                     {},
                      {}};
     if (extension_)
         extension_(page);
@@ -128,8 +130,7 @@ void ResultsPageActions::SavePdf() {
     try {
         ReplaceFile(QFile::encodeName(path).toStdString(), pdf.toStdString());
     } catch (const SafeFileError& e) {
-        throw std::runtime_error(path.toStdString() + ": could not be saved (" +
-                                 std::strerror(e.error()) + ")");
+        throw std::runtime_error(NotSavedMessage(path.toStdString(), e.error()));
     }
 }
 

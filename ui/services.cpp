@@ -3,6 +3,7 @@
 #include "application.h"
 #include "check_window_interface.h"
 #include "optional_module.h"
+#include "parts_window_interface.h"
 #include "print_module_interface.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,12 @@
 QString CheckLibraryPath() {
     return QDir(QCoreApplication::applicationDirPath())
         .filePath(QStringLiteral(AMPSUPPLY_CHECK_LIBRARY_FROM_BINDIR "/libampsupply_check.so"));
+}
+
+QString PartsLibraryPath() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(
+            QStringLiteral(AMPSUPPLY_CHECK_LIBRARY_FROM_BINDIR "/libampsupply_parts_window.so"));
 }
 
 QString PrintModulePath() {
@@ -30,6 +37,12 @@ Services ProgramServices() {
                                 QDir::toNativeSeparators(CheckLibraryPath()).toStdString() + ": ");
     services.checkWindows = [check]() -> CheckWindowFactory& {
         return check->Get<CheckWindowFactory>();
+    };
+    auto parts = std::make_shared<OptionalModule>(
+        PartsLibraryPath(), "The parts cannot be opened / Детали не открываются: " +
+                                QDir::toNativeSeparators(PartsLibraryPath()).toStdString() + ": ");
+    services.partsWindows = [parts]() -> PartsWindowFactory& {
+        return parts->Get<PartsWindowFactory>();
     };
     auto printing =
         std::make_shared<OptionalModule>(PrintModulePath(), "Printing is not available: ");

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CheckWindowFactory;
+class PartsWindowFactory;
 class PrintModule;
 
 // What the program's parts take from the program instead of from
@@ -24,6 +25,7 @@ struct Services {
     // std::runtime_error when they cannot be loaded.
     std::function<CheckWindowFactory&()> checkWindows;
     std::function<PrintModule&()> printing;
+    std::function<PartsWindowFactory&()> partsWindows;
 };
 
 // The program's own: the format of the system's regional settings, the real
@@ -34,4 +36,5 @@ Services ProgramServices();
 // library folders, at the same place relative to the program in the build
 // tree as when installed.
 QString CheckLibraryPath();
+QString PartsLibraryPath();
 QString PrintModulePath();

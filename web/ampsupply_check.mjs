@@ -53,7 +53,7 @@ class AmpSupplyCheck {
   // { parameters: [{ key, option, captionEn, captionRu, unit, derived,
   // defaultText, accepted }], characters, recheckPauseMs, warningMark,
   // warningLead, noWarnings: { en, ru }, loads: [{ name, captionEn, captionRu }],
-  // defaultLoad, figures: [{ key, captionEn, captionRu, unit, scale, arm, warning }],
+  // defaultLoad, figures: [{ key, captionEn, captionRu, unit, scale, arm, warning, load }],
   // sweeps: [{ over, control, captionEn, captionRu, unit, series }],
   // curves: [{ key, captionEn, captionRu, unit, legend, rails }],
   // waveforms: [{ key, legend, readout, unit, axis }], axes: { time, volts, amperes } }

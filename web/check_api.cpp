@@ -137,14 +137,28 @@ WaveformsLayout(std::initializer_list<std::pair<const char*, const Waveforms*>> 
 ordered_json FiguresJson(const CheckOutcome& check, char separator) {
     ordered_json rows = ordered_json::array();
     for (const ShownFigure& figure : ShownFigures(check, separator)) {
-        ordered_json shown = {{"key", figure.row->key}, {"plus", Marked(figure, figure.plus)}};
+        ordered_json shown = {{"key", figure.row->key},
+                              {"plus", Marked(figure, figure.plus)},
+                              {"applies", figure.applies}};
         if (figure.minus)
             shown["minus"] = Marked(figure, *figure.minus);
-        if (figure.warning)
-            shown["warning"] = {{"en", figure.warning->en}, {"ru", figure.warning->ru}};
+        if (figure.warning) {
+            const WarningText text = TextOf(*figure.warning, separator);
+            shown["warning"] = {{"en", text.en}, {"ru", text.ru}};
+        }
         rows.push_back(std::move(shown));
     }
     return rows;
+}
+
+// The warnings in words, in the page's number format: [{code, en, ru}].
+ordered_json WarningsJson(const CheckOutcome& check, char separator) {
+    ordered_json warnings = ordered_json::array();
+    for (const CheckWarning& warning : check.warnings) {
+        const WarningText text = TextOf(warning, separator);
+        warnings.push_back({{"code", warning.code}, {"en", text.en}, {"ru", text.ru}});
+    }
+    return warnings;
 }
 
 // What the empty fields stood for in this check, as the figures are shown.
@@ -213,7 +227,8 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
                                {"unit", row.unit},
                                {"scale", row.scale},
                                {"arm", row.arm != nullptr},
-                               {"warning", row.warning}});
+                               {"warning", row.warning},
+                               {"load", row.load ? RowOf(*row.load).name : ""}});
         ordered_json sweeps = ordered_json::array();
         for (const Field field : SweptFields) {
             const FieldInfo& info = InfoOf(field);
@@ -274,7 +289,8 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
 // progress hook (ReportProgress) asked it to stop; or {"outcome":
 // "completed", "check": as ampsupply-cli check --json prints it, "shown":
 // {"figures": [{key, plus, minus?, warning?}] (the values marked where
-// warned), "parameters": {key: text or null}}, "waveforms": where the
+// warned), "warnings": [{code, en, ru}] (each with what fixes it, in the
+// page's number format), "parameters": {key: text or null}}, "waveforms": where the
 // "window" and "switchOn" spans lie in the module's memory (WaveformsLayout),
 // valid until the next check}. The page writes a readout's numbers with the
 // page module's number rules (ampsupply_figure_text, ampsupply_time_text).
@@ -302,6 +318,7 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_run(const char* requestJson,
                       {"check", cli::CheckJson(check)},
                       {"shown",
                        {{"figures", FiguresJson(check, separator)},
+                        {"warnings", WarningsJson(check, separator)},
                         {"parameters", ShownParameters(check.parameters, separator)}}},
                       {"waveforms", WaveformsLayout({{"window", &check.waveforms},
                                                      {"switchOn", &check.switch_on}})}});

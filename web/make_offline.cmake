@@ -10,7 +10,7 @@
 # element, which the panel starts as a classic worker from a Blob URL.
 #   cmake -DPAGE=... -DSTYLE=... -DCORE=... -DWRAPPER=... -DAPP=... -DCHECK=...
 #         -DCHECK_WRAPPER=... -DWORKER=... -DPANEL=... -DCHARTS=... -DCHARTS_STYLE=...
-#         -DOUTPUT=... -P make_offline.cmake
+#         -DICON=... -DOUTPUT=... -P make_offline.cmake
 
 function(replace_once variable from to)
     string(FIND "${${variable}}" "${from}" at)
@@ -32,6 +32,7 @@ file(READ ${WORKER} worker)
 file(READ ${PANEL} panel)
 file(READ ${CHARTS} charts)
 file(READ ${CHARTS_STYLE} charts_style)
+file(READ ${ICON} icon)
 
 replace_once(core "export default createAmpSupplyCore;" "")
 replace_once(wrapper "import createAmpSupplyCore from './ampsupply-core.mjs';" "")
@@ -65,6 +66,16 @@ endforeach()
 # Everything is inside: nothing to fetch ahead.
 string(REGEX REPLACE "<!-- Fetched at once[^\n]*\n(<link rel=\"(module)?preload\"[^\n]*\n)+" ""
        page "${page}")
+# The icon inside as a data address (percent-encoded where an address or the
+# attribute needs it); no manifest: a page from the disk installs nothing.
+foreach(pair "%;%25" "#;%23" "\";%22" "<;%3C" ">;%3E" "\n;%0A")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    string(REPLACE "${from}" "${to}" icon "${icon}")
+endforeach()
+replace_once(page "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">"
+             "<link rel=\"icon\" href=\"data:image/svg+xml,${icon}\" type=\"image/svg+xml\">")
+replace_once(page "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n" "")
 replace_once(page "<link rel=\"stylesheet\" href=\"style.css\">"
              "<style>\n${style}\n${charts_style}</style>")
 string(CONCAT scripts "<script>\n${charts}</script>\n"

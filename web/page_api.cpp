@@ -10,6 +10,7 @@
 #include "calc/apply_stage.h"
 #include "calc/calculate_stage.h"
 #include "calc/errors.h"
+#include "calc/field_check.h"
 #include "calc/fields.h"
 #include "calc/number_rules.h"
 #include "calc/number_text.h"
@@ -27,6 +28,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace ampsupply;
 using namespace ampsupply::cli;
@@ -63,6 +66,36 @@ const char* Fault(const std::exception& e) {
 NumberFormat FormatOf(const json& request) {
     const std::string separator = request.value("separator", std::string("."));
     return {separator.size() == 1 ? separator[0] : '.'};
+}
+
+// The field whose text a stage could not read, for the page to mark and
+// focus: the first of the (field, text) pairs, in the stage's order, whose
+// conversion raises on a copy of the record as the stage found it. Empty when every text reads
+// (the stage's error came from its arithmetic).
+template <class Pairs>
+std::string FieldThatFails(TSupplyDesign copy, const Pairs& pairs, NumberFormat format) {
+    for (const auto& [field, text] : pairs) {
+        try {
+            StoreAndCheck(field, text, copy, format);
+        } catch (const EConvertError&) {
+            return std::string(InfoOf(field).control);
+        } catch (const EMathError&) {
+            return std::string(InfoOf(field).control);
+        }
+    }
+    return {};
+}
+
+// The stage's JSON, naming the field of an error where one field is to blame.
+template <class Pairs>
+ordered_json WithErrorField(ordered_json reply, const TSupplyDesign& before, const Pairs& pairs,
+                            NumberFormat format) {
+    if (reply.value("outcome", std::string()) == "error") {
+        const std::string field = FieldThatFails(before, pairs, format);
+        if (!field.empty())
+            reply["field"] = field;
+    }
+    return reply;
 }
 
 } // namespace
@@ -135,8 +168,14 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_apply(const char* requestJson) {
                     texts.at(std::string(info.control)).get<std::string>();
         fields.ComboBox1 = request.at("ComboBox1").get<int>();
         fields.ComboBox2 = request.at("ComboBox2").get<int>();
-        return Reply(
-            ApplyJson(GuardedStage<ApplyOutcome>([&] { return Apply(fields, g_design, format); })));
+        std::vector<std::pair<Field, std::string>> pairs;
+        for (const FieldInfo& info : Fields)
+            if (info.stage == Stage::Apply)
+                pairs.emplace_back(info.field, fields.texts[IndexOf(info.field)]);
+        const TSupplyDesign before = g_design;
+        ordered_json reply =
+            ApplyJson(GuardedStage<ApplyOutcome>([&] { return Apply(fields, g_design, format); }));
+        return Reply(WithErrorField(std::move(reply), before, pairs, format));
     } catch (const std::exception& e) {
         return Fault(e);
     }
@@ -149,11 +188,14 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_calculate(const char* requestJson) {
         const NumberFormat format = FormatOf(request);
         const std::string edit9 = request.at("Edit9").get<std::string>();
         const std::string edit7 = request.at("Edit7").get<std::string>();
+        const TSupplyDesign before = g_design;
         const StageRun<CalculateOutcome> run = GuardedStage<CalculateOutcome>(
             [&] { return Calculate(edit9, edit7, g_design, format); });
         if (run.outcome && run.outcome->status == StageStatus::Solved)
             g_solved = g_design;
-        return Reply(CalculateJson(run));
+        const std::pair<Field, std::string> pairs[] = {{Field::UsourceReal, edit9},
+                                                       {Field::CfReal, edit7}};
+        return Reply(WithErrorField(CalculateJson(run), before, pairs, format));
     } catch (const std::exception& e) {
         return Fault(e);
     }

@@ -12,19 +12,25 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -286,14 +292,14 @@ INSTANTIATE_TEST_SUITE_P(
                   With(Example1, {"--report", "{dir}/missing/r.txt"}),
                   1,
                   {{"Pmax pulse, W", "2 x 182"}},
-                  {"File not found.\n"},
+                  {"/missing/r.txt: could not be saved (No such file or directory)\n"},
                   {"Report written"}},
         PlainCase{"ReportWithoutCalculation",
                   {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0", "100",
                    "--usource", "10", "--cf", "10000", "--report", "{dir}/r.txt"},
                   4,
                   {},
-                  {"The report was not written"},
+                  {"not written, since the command did not succeed: ", "/r.txt\n"},
                   {"Report written"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -427,7 +433,8 @@ TEST_F(Cli, EveryListNameChoosesItsRow) {
 TEST_F(Cli, JsonWithAReportThatCannotBeWritten) {
     const CliResult r = Run(With(Example1, {"--json", "--report", "{dir}/missing/r.txt"}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "File not found.\n");
+    EXPECT_EQ(r.err, "ampsupply-cli: " + (dir_ / "missing/r.txt").string() +
+                         ": could not be saved (No such file or directory)\n");
     EXPECT_EQ(json::parse(r.out)["calculate"]["outcome"], "solved");
 }
 
@@ -547,7 +554,10 @@ TEST_F(Cli, SweepStopsOnCtrlC) {
 TEST_F(Cli, CheckWithAReportThatCannotBeWritten) {
     const CliResult r = Run(With(Example1, {"check", "--report", "{dir}/missing/r.txt"}));
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.err.find("File not found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find((dir_ / "missing/r.txt").string() +
+                         ": could not be saved (No such file or directory)\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.out.find("Supply check"), std::string::npos);
 }
 
@@ -609,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(
             With({"--pout", "501", "--channels", "2", "--zload", "4", "--i0", "100"}, SweepCf), 3,
             "Edit2 (--pout)"},
         SubcommandCase{"CsvIntoMissingFolder", With(With(Amp1, SweepCf), {"--csv", "{dir}/no/x"}),
-                       1, "File not found."},
+                       1, "/no/x: could not be saved (No such file or directory)\n"},
         // The supply check's parameters and the design it needs.
         SubcommandCase{"MainsOutOfRange", With(Example1, {"check", "--mains-voltage", "300"}), 2,
                        "--mains-voltage: Mains voltage, V / Напряжение сети, В: 300"},
@@ -623,9 +633,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "--i0", "100", "--usource", "10", "--cf", "10000"},
                        4,
                        "No operating point"},
+        // The parts' choices and the design they need.
+        SubcommandCase{"PartsChoiceOutOfRange",
+                       With(Example1, {"parts", "--transformer-va", "0.5"}), 2,
+                       "--transformer-va: Transformer rating, VA"},
+        SubcommandCase{"PartsBridgeOfNoSeries", With(Example1, {"parts", "--bridge", "KBU8"}), 2,
+                       "is not a series of the table"},
+        SubcommandCase{"PartsCountNotWhole", With(Example1, {"parts", "--capacitor-count", "1.5"}),
+                       2, "whole"},
+        SubcommandCase{"PartsNoCapacitance", With(Amp1, {"parts"}), 2, "give --cf"},
+        SubcommandCase{"PartsCsvIntoMissingFolder",
+                       With(Example1, {"parts", "--csv", "{dir}/no/bom.csv"}), 1,
+                       "/no/bom.csv: could not be saved (No such file or directory)\n"},
         SubcommandCase{"NetlistIntoMissingFolder",
                        With(Example1, {"check", "--load", "resistive", "--netlist", "{dir}/no/n"}),
-                       1, "File not found."}),
+                       1, "/no/n: could not be saved (No such file or directory)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Check ----
@@ -717,8 +739,37 @@ TEST_F(Cli, CheckJsonKeys) {
                                                             "bridge_ifsm_A",
                                                             "inrush_diode_peak_A"}));
     ASSERT_FALSE(j["warnings"].empty());
-    for (const auto& warning : j["warnings"])
-        EXPECT_EQ(keys(warning), (std::vector<std::string>{"code", "en", "ru", "value", "limit"}));
+    for (const auto& warning : j["warnings"]) {
+        EXPECT_EQ(keys(warning),
+                  (std::vector<std::string>{"code", "en", "ru", "value", "limit", "remedies"}));
+        // What fixes it, for scripts: the remedy's code and its numbers.
+        ASSERT_FALSE(warning["remedies"].empty()) << warning.dump();
+        for (const auto& remedy : warning["remedies"]) {
+            EXPECT_EQ(keys(remedy), (std::vector<std::string>{"code", "numbers"}));
+            EXPECT_NE(warning["en"].get<std::string>().find("What helps"), std::string::npos);
+        }
+    }
+}
+
+// The IHF burst's figures follow the others in its JSON, and only there;
+// its text lists them too.
+TEST_F(Cli, IhfBurstAddsTheDynamicFigures) {
+    const CliResult r = Run(With(Example1, {"check", "--json", "--load", "ihf-burst"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(j["parameters"]["load"], "ihf-burst");
+    const nlohmann::ordered_json& figures = j["figures"];
+    ASSERT_EQ(figures.size(), 22u);
+    auto last = figures.items().begin();
+    std::advance(last, 20);
+    EXPECT_EQ(last.key(), "pout_dynamic_W");
+    EXPECT_EQ(std::next(last).key(), "dynamic_headroom_dB");
+    EXPECT_GT(figures["pout_dynamic_W"].get<double>(), 0);
+    EXPECT_GT(figures["dynamic_headroom_dB"].get<double>(), 0);
+    const CliResult text = Run(With(Example1, {"check", "--load=eighth-power"}));
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Amplifier with a sine at Pout / 8"), std::string::npos);
+    EXPECT_EQ(text.out.find("Dynamic output power"), std::string::npos);
 }
 
 // ---- JSON ----
@@ -801,14 +852,14 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"ConversionError",
                  {"--pout", "abc", "--channels", "2", "--zload", "4", "--i0", "100"},
                  1,
-                 R"j({"outcome": "error",
+                 R"j({"outcome": "error", "field": "Edit2",
                      "message": "'abc' is not a valid floating point value."})j",
                  nullptr},
         // A text that is not UTF-8 still gives valid JSON.
         JsonCase{"ConversionErrorNotUtf8",
                  {"--pout", "\xff", "--channels", "2", "--zload", "4", "--i0", "100"},
                  1,
-                 "{\"outcome\": \"error\", \"message\": "
+                 "{\"outcome\": \"error\", \"field\": \"Edit2\", \"message\": "
                  "\"'\xEF\xBF\xBD' is not a valid floating point value.\"}",
                  nullptr},
         JsonCase{"CalculateRejected", With(Amp1, {"--usource", "35", "--cf", "999"}), 3, Accepted1,
@@ -816,7 +867,8 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"CalculateIncomplete", With(Amp1, {"--cf", ""}), 2, Accepted1,
                  R"j({"outcome": "incomplete"})j"},
         JsonCase{"CalculateError", With(Amp1, {"--cf", "1e400"}), 1, Accepted1,
-                 R"j({"outcome": "error", "message": "Floating point overflow."})j"},
+                 R"j({"outcome": "error", "field": "Edit7",
+                     "message": "Floating point overflow."})j"},
         JsonCase{"NoOperatingPoint",
                  {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0", "100",
                   "--usource", "10", "--cf", "10000"},
@@ -825,6 +877,85 @@ INSTANTIATE_TEST_SUITE_P(
                      "texts": {"Label1": "14", "Edit9": "15", "Label10": "1857"}})j",
                  R"j({"outcome": "no_operating_point"})j"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Parts ----
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : object.items())
+        names.push_back(key);
+    return names;
+}
+
+// The bill of materials after the design's results, then the check with the
+// parts beside the design's; the CSV has a line per part to buy with its
+// quantity.
+TEST_F(Cli, PartsOfExample1) {
+    const CliResult r = Run(With(Example1, {"parts", "--csv", "{dir}/bom.csv"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasLine(r.out, "Pmax pulse, W", "2 x 182")) << r.out;
+    EXPECT_NE(r.out.find("\nParts\n  1 x T1        Mains transformer, toroidal: 80 VA, 2 x 25 V, "
+                         "primary 230 V\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  2 x C1, C2    Filter capacitors, snap-in: 10000 uF, 50 V, 1 per rail"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Supply check with the parts (per arm; "), std::string::npos) << r.out;
+    EXPECT_TRUE(HasLine(r.out, "Transformer thermal load, VA", "67.9 / 79.5")) << r.out;
+
+    const std::string csv = ReadFile(dir_ / "bom.csv");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(csv.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 5u) << csv; // no soft start to buy at 80 VA
+    EXPECT_EQ(lines[0], "part,designator,value,quantity,source,verdict");
+    EXPECT_TRUE(lines[1].starts_with("\"Mains transformer, toroidal\",T1,\"80 VA, 2 x 25 V, "
+                                     "primary 230 V\",1,"))
+        << lines[1];
+    EXPECT_TRUE(lines[2].starts_with(
+        "\"Filter capacitors, snap-in\",\"C1, C2\",\"10000 uF, 50 V, 1 per rail\",2,"))
+        << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("Bridge rectifier,VD1,\"GBU8x, 8 A, 200 V, IFSM 200 A\",1,"))
+        << lines[3];
+    EXPECT_NE(lines[4].find(",F1,\"T 0.63 A, "), std::string::npos) << lines[4];
+}
+
+// The keys scripts rely on, exactly; "design" is the record the parts were
+// checked on, "check" the check with the parts.
+TEST_F(Cli, PartsJsonKeys) {
+    const CliResult r = Run(With(
+        Example1, {"parts", "--json", "--transformer-va", "100", "--transformer-secondary", "24"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(Keys(j), (std::vector<std::string>{"transformer", "capacitor", "bridge", "fuse",
+                                                 "soft_start", "design", "check"}));
+    EXPECT_EQ(Keys(j["transformer"]),
+              (std::vector<std::string>{"va", "secondary_V", "regulation_pct", "source"}));
+    EXPECT_EQ(Keys(j["capacitor"]),
+              (std::vector<std::string>{"uF", "V", "count_per_rail", "ripple_rated_A", "source"}));
+    EXPECT_EQ(Keys(j["bridge"]), (std::vector<std::string>{"name", "A", "V", "ifsm_A", "source"}));
+    EXPECT_EQ(Keys(j["fuse"]), (std::vector<std::string>{"A", "melting_i2t_A2s"}));
+    EXPECT_TRUE(j["soft_start"].is_null()) << "none at 100 VA";
+    EXPECT_EQ(Keys(j["check"]), (std::vector<std::string>{"figures", "warnings"}));
+    EXPECT_TRUE(j["check"]["figures"]["rail_mean_V"].is_number());
+
+    // The transformer in the drawer, in no row of the table: given, and the
+    // record checked on carries it.
+    EXPECT_EQ(j["transformer"]["va"], 100.0);
+    EXPECT_EQ(j["transformer"]["secondary_V"], 24.0);
+    EXPECT_GT(j["transformer"]["regulation_pct"].get<double>(), 10);
+    EXPECT_EQ(j["design"]["Ptrans"], 100.0);
+    const json main = json::parse(Run(With(Example1, {"--json"})).out);
+    EXPECT_EQ(j["design"].size(), main["record"].size());
+    EXPECT_EQ(j["design"]["CfReal"], main["record"]["CfReal"]);
+    EXPECT_NE(j["design"]["U2"], main["record"]["U2"]);
+
+    const nlohmann::ordered_json soft = nlohmann::ordered_json::parse(
+        Run(With(Example1, {"parts", "--json", "--soft-start-ohm", "47"})).out);
+    EXPECT_EQ(Keys(soft["soft_start"]), (std::vector<std::string>{"ohm", "delay_ms", "energy_J"}));
+    EXPECT_EQ(soft["soft_start"]["ohm"], 47.0);
+}
 
 } // namespace
 
@@ -838,6 +969,8 @@ struct DesignCase {
     Args saved;    // writes {dir}/d.ampsupply
     Args withFile; // given beside --design {dir}/d.ampsupply
     Args sameAs;   // the equivalent command line without a file
+    // The file's bytes, where no command line that succeeds can save it.
+    std::string fileBytes = {};
 };
 
 void PrintTo(const DesignCase& c, std::ostream* os) {
@@ -848,7 +981,10 @@ class DesignOption : public Cli, public ::testing::WithParamInterface<DesignCase
 
 TEST_P(DesignOption, FileBeneathTheOptions) {
     const DesignCase& c = GetParam();
-    Run(With(c.saved, {"--save-design", "{dir}/d.ampsupply"}));
+    if (c.fileBytes.empty())
+        ASSERT_EQ(Run(With(c.saved, {"--save-design", "{dir}/d.ampsupply"})).status, 0);
+    else
+        std::ofstream(dir_ / "d.ampsupply", std::ios::binary) << c.fileBytes;
     const CliResult plain = Run(c.sameAs);
     const CliResult read = Run(With({"--design", "{dir}/d.ampsupply"}, c.withFile));
     EXPECT_EQ(read.status, plain.status) << read.err;
@@ -876,10 +1012,24 @@ INSTANTIATE_TEST_SUITE_P(
                    With(Example1, {"check", "--load", "resistive", "--esr", "0.05"}),
                    {"check", "--json"},
                    With(Example1, {"check", "--json", "--load", "resistive", "--esr", "0.05"})},
+        DesignCase{
+            "NoPurposeRow", With(Example1, {"--purpose=-1"}), {}, With(Example1, {"--purpose=-1"})},
+        // Without a signal row a first Apply divides by zero, so only the
+        // window saves such a design.
+        // The parts' choices kept with the design, beside the check's parameters.
+        DesignCase{"PartChoices",
+                   With(Example1, {"parts", "--transformer-va", "100", "--bridge", "KBPC25xx",
+                                   "--load", "sine"}),
+                   {"parts", "--json"},
+                   With(Example1, {"parts", "--json", "--transformer-va", "100", "--bridge",
+                                   "kbpc25xx", "--load", "sine"})},
         DesignCase{"NoRowsSelected",
-                   With(Example1, {"--purpose=-1", "--signal=-1"}),
                    {},
-                   With(Example1, {"--purpose=-1", "--signal=-1"})}),
+                   {},
+                   With(Example1, {"--purpose=-1", "--signal=-1"}),
+                   R"({"format": 1, "fields": {"pout": "100", "channels": "2", "zload": "4",
+                       "i0": "100", "dumin": "4", "ip": "0", "usource": "35", "cf": "10000"},
+                       "purpose": null, "signal": null})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, SaveDesignWritesTheFileFormat) {
@@ -934,9 +1084,6 @@ INSTANTIATE_TEST_SUITE_P(
                         With(Amp1, {"--ip", "1x", "--save-design", "{dir}/saved.ampsupply"}), 1,
                         "saved.ampsupply: the text of Ip, mA / Ток предусилителя, мА (ip) cannot "
                         "be kept"},
-        DesignErrorCase{"SaveIntoMissingFolder", "",
-                        With(Example1, {"--save-design", "{dir}/no/saved.ampsupply"}), 1,
-                        "saved.ampsupply: could not be saved (No such file or directory)\n"},
         DesignErrorCase{"ReportWithoutCapacitanceInFile",
                         ApplyOnlyFile,
                         {"--design", "{dir}/d.ampsupply", "--report", "{dir}/r.txt",
@@ -944,3 +1091,343 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         "the design file has no capacitance"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Output files ----
+
+namespace {
+
+// The names in a folder, sorted: what a run left there.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A command that does not succeed writes none of its output files: an old
+// one stays as it was, no other appears, and the error output says which
+// were not written.
+struct FailedCommandCase {
+    const char* name;
+    Args args; // also given: --save-design {dir}/old.ampsupply
+    int status;
+    std::string errHas;
+};
+
+void PrintTo(const FailedCommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedCommand : public Cli, public ::testing::WithParamInterface<FailedCommandCase> {};
+
+TEST_P(FailedCommand, WritesNoOutputFile) {
+    const FailedCommandCase& c = GetParam();
+    std::ofstream(dir_ / "old.ampsupply") << "old";
+    const CliResult r = Run(With(c.args, {"--save-design", "{dir}/old.ampsupply"}));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ampsupply-cli: not written, since the command did not succeed: " +
+                         (dir_ / "old.ampsupply").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "old.ampsupply"), "old");
+    EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"old.ampsupply", "stderr", "stdout"}));
+}
+
+const Args Refused1 = {"--pout", "501", "--channels", "2",  "--zload", "4",
+                       "--i0",   "100", "--usource",  "35", "--cf",    "10000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedCommand,
+    ::testing::Values(
+        FailedCommandCase{
+            "CheckParameterRefused",
+            With(Example1, {"check", "--mains-voltage", "300", "--csv", "{dir}/w.csv"}), 2,
+            "--mains-voltage: "},
+        FailedCommandCase{
+            "CheckThatCannotFinish",
+            With(Example1, {"check", "--burst-period", "0.05", "--signal-frequency", "10",
+                            "--report", "{dir}/r.txt", "--netlist", "{dir}/n.cir"}),
+            1, "too short for the signal frequency"},
+        FailedCommandCase{"ValueOutOfRange", With(Refused1, {"--report", "{dir}/r.txt"}), 3,
+                          "Edit2 (--pout)"},
+        FailedCommandCase{"EmptyCapacitance", With(Amp1, {"--cf", "", "--report", "{dir}/r.txt"}),
+                          2, "Edit7 (--cf)"},
+        FailedCommandCase{
+            "ArithmeticFault",
+            With(Amp1, {"--usource", "35", "--cf", "1e400", "--report", "{dir}/r.txt"}), 1,
+            "Edit7 (--cf): Floating point overflow."},
+        FailedCommandCase{"NoOperatingPoint",
+                          {"--pout", "5", "--channels", "1", "--zload", "8", "--dumin", "1", "--i0",
+                           "100", "--usource", "10", "--cf", "10000", "--report", "{dir}/r.txt"},
+                          4,
+                          "No operating point"},
+        FailedCommandCase{"SweepOfARejectedAmplifier",
+                          With(With(Refused1, SweepCf), {"--csv", "{dir}/s.csv"}), 3,
+                          "Edit2 (--pout)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An output file that cannot be written is named with the system's reason
+// and the exit status is 1; the outputs are written all or none, so an old
+// file of another output stays whole and no temporary file is left.
+struct WriteFailureCase {
+    const char* name;
+    std::function<void(const fs::path&)> prepare; // the obstacle, in the test's folder
+    Args args;                                    // also given: --save-design {dir}/old.ampsupply
+    std::string failing;                          // the path as given
+    std::string reason;                           // the system's words
+    bool unprivileged = false;                    // as a user whom permissions bind
+    rlim_t fileSizeLimit = 0;                     // bytes, when not 0
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WriteFailure : public Cli, public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(WriteFailure, NamesTheFileAndWritesNoOther) {
+    const WriteFailureCase& c = GetParam();
+    if (c.failing == "/dev/full" && access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/full";
+    if (c.prepare)
+        c.prepare(dir_);
+    const fs::path old = dir_ / "old.ampsupply";
+    std::ofstream(old) << "old";
+    const Args args = With(c.args, {"--save-design", "{dir}/old.ampsupply"});
+    CliResult r;
+    if (c.unprivileged || c.fileSizeLimit != 0) {
+        // The child that drops its rights writes the captured output here too.
+        fs::permissions(dir_, fs::perms::all);
+        fs::permissions(old, fs::perms::all);
+        const std::string answer = test::RunUnprivileged([&] {
+            if (c.fileSizeLimit != 0) {
+                // Past the limit a write fails with EFBIG instead of a signal.
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            const CliResult child = Run(args);
+            return std::to_string(child.status) + "\n" + child.err;
+        });
+        const auto lineEnd = answer.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << answer;
+        r.status = std::stoi(answer.substr(0, lineEnd));
+        r.err = answer.substr(lineEnd + 1);
+    } else {
+        r = Run(args);
+    }
+    std::string failing = c.failing;
+    if (const auto at = failing.find("{dir}"); at != std::string::npos)
+        failing.replace(at, 5, dir_.string());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("ampsupply-cli: " + failing + ": could not be saved (" + c.reason + ")\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(old), "old");
+    for (const std::string& name : NamesIn(dir_))
+        EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+const Args CheckResistive = With(Example1, {"check", "--load", "resistive"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFailure,
+    ::testing::Values(
+        WriteFailureCase{"ReportIntoADirectory",
+                         [](const fs::path& dir) { fs::create_directory(dir / "out"); },
+                         With(Example1, {"--report", "{dir}/out"}), "{dir}/out", "Is a directory"},
+        WriteFailureCase{"ReportIntoAMissingFolder", nullptr,
+                         With(Example1, {"--report", "{dir}/no/r.txt"}), "{dir}/no/r.txt",
+                         "No such file or directory"},
+        WriteFailureCase{"ReportIntoAPipeNobodyReads",
+                         [](const fs::path& dir) { mkfifo((dir / "pipe").c_str(), 0600); },
+                         With(Example1, {"--report", "{dir}/pipe"}), "{dir}/pipe",
+                         "No such device or address"},
+        WriteFailureCase{"ReportIntoAReadOnlyFolder",
+                         [](const fs::path& dir) {
+                             fs::create_directory(dir / "locked");
+                             fs::permissions(dir / "locked", fs::perms::all &
+                                                                 ~fs::perms::owner_write &
+                                                                 ~fs::perms::group_write &
+                                                                 ~fs::perms::others_write);
+                         },
+                         With(Example1, {"--report", "{dir}/locked/r.txt"}), "{dir}/locked/r.txt",
+                         "Permission denied", true},
+        WriteFailureCase{"CheckCsvOnAFullDevice", nullptr,
+                         With(CheckResistive, {"--csv", "/dev/full"}), "/dev/full",
+                         "No space left on device"},
+        WriteFailureCase{"CheckCsvTooLarge", nullptr,
+                         With(CheckResistive, {"--json", "--csv", "{dir}/w.csv"}), "{dir}/w.csv",
+                         "File too large", false, 16384},
+        WriteFailureCase{"NetlistThroughALoopOfLinks",
+                         [](const fs::path& dir) {
+                             fs::create_symlink(dir / "b", dir / "a");
+                             fs::create_symlink(dir / "a", dir / "b");
+                         },
+                         With(CheckResistive, {"--netlist", "{dir}/a"}), "{dir}/a",
+                         "Too many levels of symbolic links"},
+        WriteFailureCase{"SweepCsvIntoADirectory",
+                         [](const fs::path& dir) { fs::create_directory(dir / "out"); },
+                         With(With(Amp1, SweepCf), {"--csv", "{dir}/out"}), "{dir}/out",
+                         "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every place an output cannot go, for the report, a sweep's CSV and a
+// design file: the file named with the system's reason, exit status 1, and
+// nothing written. The read-only cases hold for root too.
+struct BlockedOutputCase {
+    const char* name;
+    Args args; // the output's path follows them
+};
+
+void PrintTo(const BlockedOutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BlockedOutput
+    : public Cli,
+      public ::testing::WithParamInterface<std::tuple<BlockedOutputCase, test::BlockedSave>> {};
+
+TEST_P(BlockedOutput, NamesTheFileAndTheReason) {
+    const auto& [output, blocked] = GetParam();
+    const std::optional<std::string> answer =
+        test::SaveBlocked(blocked.obstacle, dir_.string(), "out", [&](const std::string& path) {
+            const CliResult r = Run(With(output.args, {path}));
+            const std::string expected =
+                "ampsupply-cli: " + path + ": could not be saved (" + blocked.reason + ")\n";
+            std::string wrong;
+            if (r.status != 1)
+                wrong += "exit status " + std::to_string(r.status) + "; ";
+            if (r.err.find(expected) == std::string::npos)
+                wrong += "error output \"" + r.err + "\" lacks \"" + expected + "\"; ";
+            std::error_code unreadable;
+            if (fs::is_regular_file(path, unreadable))
+                wrong += "written; ";
+            return wrong;
+        });
+    if (!answer)
+        GTEST_SKIP() << "this system makes no read-only file system for a test";
+    EXPECT_EQ(*answer, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockedOutput,
+    ::testing::Combine(
+        ::testing::Values(BlockedOutputCase{"Report", With(Example1, {"--report"})},
+                          BlockedOutputCase{"SweepCsv", With(With(Amp1, SweepCf), {"--csv"})},
+                          BlockedOutputCase{"Design", With(Example1, {"--save-design"})}),
+        ::testing::ValuesIn(test::BlockedSaves)),
+    [](const auto& info) {
+        std::string name = std::string(std::get<0>(info.param).name) + "_";
+        for (const char c : std::string(std::get<1>(info.param).name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST_F(Cli, OutputsAreWrittenTogetherOnceTheCommandSucceeded) {
+    const CliResult r = Run(With(Example1, {"check", "--load", "resistive", "--report",
+                                            "{dir}/r.txt", "--csv", "{dir}/w.csv", "--netlist",
+                                            "{dir}/n.cir", "--save-design", "{dir}/d.ampsupply"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"d.ampsupply", "n.cir", "r.txt", "stderr",
+                                                       "stdout", "w.csv"}));
+    // Said once written, after everything the command prints.
+    EXPECT_TRUE(r.out.ends_with("Report written to " + (dir_ / "r.txt").string() + "\n")) << r.out;
+    EXPECT_EQ(ReadFile(dir_ / "r.txt"), ReadFile(AMPSUPPLY_GOLDEN_REPORT));
+}
+
+// Two outputs in one file, or a report of a sweep, are usage errors before
+// anything runs.
+TEST_F(Cli, OutputsThatCannotBeWrittenAsAskedAreUsageErrors) {
+    const std::pair<Args, std::string> cases[] = {
+        {With(Example1, {"--report", "{dir}/./x", "--save-design", "{dir}/x"}),
+         "--report: " + (dir_ / "./x").string() + " is the file of --save-design (" +
+             (dir_ / "x").string() + ") as well"},
+        {With(Example1, {"check", "--csv", "{dir}/x", "--netlist", "{dir}/x"}),
+         "--netlist: " + (dir_ / "x").string() + " is the file of --csv"},
+        {With(With(Example1, SweepCf), {"--report", "{dir}/r.txt"}),
+         "--report: a sweep writes no report"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 2) << message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"stderr", "stdout"}));
+    }
+}
+
+// A text of the design file that a stage cannot read is named by the file
+// and its key, the error box's text after them.
+struct DesignTextCase {
+    const char* name;
+    std::string fields; // inside "fields"
+    Args args;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const DesignTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesignText : public Cli, public ::testing::WithParamInterface<DesignTextCase> {};
+
+TEST_P(DesignText, NamesTheFileAndTheField) {
+    const DesignTextCase& c = GetParam();
+    std::ofstream(dir_ / "d.ampsupply")
+        << R"({"format": 1, "fields": {"channels": "2", "zload": "4", "i0": "100", )" << c.fields
+        << "}}";
+    const CliResult r = Run(With({"--design", "{dir}/d.ampsupply"}, c.args));
+    EXPECT_EQ(r.status, c.status);
+    std::string expected = c.err;
+    if (const auto at = expected.find("{dir}"); at != std::string::npos)
+        expected.replace(at, 5, dir_.string());
+    EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesignText,
+    ::testing::Values(
+        DesignTextCase{"Overflow",
+                       R"("pout": "1e400")",
+                       {},
+                       1,
+                       "{dir}/d.ampsupply: \"fields.pout\" (Edit2): Floating point overflow.\n"},
+        DesignTextCase{"NotANumber",
+                       R"("pout": "e")",
+                       {},
+                       1,
+                       "{dir}/d.ampsupply: \"fields.pout\" (Edit2): 'e' is not a valid floating "
+                       "point value.\n"},
+        DesignTextCase{"CapacitanceOverflow",
+                       R"("pout": "100", "cf": "1e400")",
+                       {},
+                       1,
+                       "{dir}/d.ampsupply: \"fields.cf\" (Edit7): Floating point overflow.\n"},
+        DesignTextCase{"OutOfRange",
+                       R"("pout": "501")",
+                       {},
+                       3,
+                       "{dir}/d.ampsupply: \"fields.pout\" (Edit2): the value is out of range"},
+        // The option given beside the file is named as an option.
+        DesignTextCase{"OptionOverTheFile",
+                       R"("pout": "100")",
+                       {"--pout", "1e400"},
+                       1,
+                       "Edit2 (--pout): Floating point overflow.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An arithmetic fault that no field's text raised is the error box's text alone.
+TEST_F(Cli, AnArithmeticFaultNamesNoField) {
+    const CliResult r = Run(With(Amp1, {"--signal=-1"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Floating point division by zero.\n");
+    const json j = json::parse(Run(With(Amp1, {"--signal=-1", "--json"})).out);
+    EXPECT_EQ(j["apply"], json::parse(R"({"outcome": "error",
+                                          "message": "Floating point division by zero."})"));
+}
+
+} // namespace

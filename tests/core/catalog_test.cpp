@@ -162,7 +162,7 @@ TEST_P(CapacitorClassTest, ClassPresentWithOneCan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalog, CapacitorClassTest,
-                         testing::Values(16.0, 25.0, 35.0, 40.0, 50.0, 63.0, 80.0, 100.0));
+                         testing::Values(16.0, 25.0, 35.0, 40.0, 50.0, 63.0, 80.0, 100.0, 200.0));
 
 TEST(CapacitorTest, CansFollowTheClassesWithE6Values) {
     EXPECT_TRUE(StrictlyRising(kCapacitorVoltageClasses_V, Self));

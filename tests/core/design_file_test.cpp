@@ -1,6 +1,7 @@
 // Design files: what is written, what is read back, and every reason a file
 // is refused.
 
+#include "catalog/bridges.h"
 #include "design/design_file.h"
 #include "design/design_json.h"
 #include "test_support.h"
@@ -45,6 +46,18 @@ DesignDocument WithCheck() {
     return design;
 }
 
+// The parts' choices kept beside the check's parameters: a transformer of no
+// row of the table, the bridge by its series' name.
+DesignDocument WithParts() {
+    DesignDocument design = WithCheck();
+    design.parts = {{"transformer_va", 100.0},
+                    {"transformer_secondary", 24.0},
+                    {"capacitor_count", 2.0},
+                    {"bridge", "kbpc25xx"},
+                    {"soft_start_ohm", 0.0}};
+    return design;
+}
+
 // The refusal's message, or "" when the bytes were read.
 std::string Refusal(const std::string& bytes) {
     try {
@@ -53,6 +66,13 @@ std::string Refusal(const std::string& bytes) {
         return e.what();
     }
     return "";
+}
+
+std::string SeriesNames() {
+    std::string names;
+    for (const BridgeSeries& series : kBridgeSeries)
+        names += (names.empty() ? "" : ", ") + std::string(series.name);
+    return names;
 }
 
 } // namespace
@@ -82,7 +102,8 @@ TEST_P(DesignRoundTrip, SaveOpenSaveGivesTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Designs, DesignRoundTrip,
                          testing::Values(RoundTripCase{"example1", Example1Design()},
                                          RoundTripCase{"empty_fields_no_rows", EmptyDesign()},
-                                         RoundTripCase{"check_parameters", WithCheck()}),
+                                         RoundTripCase{"check_parameters", WithCheck()},
+                                         RoundTripCase{"part_choices", WithParts()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesignJson, MissingKeysAreAFreshWindowsAndUnknownKeysAreIgnored) {
@@ -93,6 +114,18 @@ TEST(DesignJson, MissingKeysAreAFreshWindowsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(design, expected);
     EXPECT_EQ(expected.texts[IndexOf(Field::dUmin)], "4");
     EXPECT_EQ(expected.purposeRow, 0);
+}
+
+// A file without "parts" still reads and writes as format 1 with every part
+// picked; one with them is format 1 too, and an older reader ignores them.
+TEST(DesignJson, PartChoicesAreAnOptionalObjectOfFormatOne) {
+    EXPECT_EQ(DesignJson(Example1Design(), File).find("\"parts\""), std::string::npos);
+    const std::string saved = DesignJson(WithParts(), File);
+    EXPECT_TRUE(saved.starts_with("{\n  \"format\": 1,")) << saved;
+    EXPECT_NE(saved.find("\"parts\": {\n    \"bridge\": \"kbpc25xx\",\n"), std::string::npos)
+        << saved;
+    EXPECT_TRUE(
+        ParseDesign(R"({"format": 1, "parts": {"a_newer_choice": 3}})", File).parts.size() == 1);
 }
 
 TEST(DesignJson, NumberTextsOfBothSeparatorsAreKept) {
@@ -174,12 +207,27 @@ INSTANTIATE_TEST_SUITE_P(Reasons, DesignRefusal, testing::Values(
                 File + ": \"fields\" stands twice; a design file names each key once"},
     RefusalCase{"duplicate_in_an_array", R"({"format": 1, "x": [{"a": 1}, {"a": 1, "a": 2}]})",
                 File + ": \"x[].a\" stands twice; a design file names each key once"},
+    RefusalCase{"parts_not_an_object", R"({"format": 1, "parts": [1]})",
+                File + ": \"parts\" must be an object"},
+    RefusalCase{"parts_value_out_of_range", R"({"format": 1, "parts": {"fuse_a": 100}})",
+                File + ": \"parts.fuse_a\": Mains fuse, slow-blow (T), A / Сетевой "
+                       "предохранитель, инерционный (T), А: 100 is out of range / вне диапазона; "
+                       "accepted: 0.05 to 32 A / допустимо: от 0.05 до 32 A"},
+    RefusalCase{"parts_bridge_of_no_series", R"({"format": 1, "parts": {"bridge": "kbu8"}})",
+                File + ": \"parts.bridge\": Bridge rectifier series / Серия диодного моста: "
+                       "'kbu8' is not a series of the table / не серия из таблицы; accepted / "
+                       "допустимо: " + SeriesNames()},
+    RefusalCase{"parts_count_a_word", R"({"format": 1, "parts": {"capacitor_count": "two"}})",
+                File + ": \"parts.capacitor_count\": Capacitors in parallel per rail / "
+                       "Конденсаторов параллельно на плечо must be a number; accepted: 1 to 32, "
+                       "whole / допустимо: от 1 до 32, целое"},
     RefusalCase{"check_load_a_number", R"({"format": 1, "check": {"load": 5}})",
                 File + ": \"check.load\" must be the name of a load kind (sine, music, "
-                       "resistive), not a number"},
+                       "resistive, ihf-burst, eighth-power), not a number"},
     RefusalCase{"check_load_unknown", R"({"format": 1, "check": {"load": "pink"}})",
                 File + ": \"check.load\": Load / Нагрузка: 'pink' is not a load kind / не вид "
-                       "нагрузки; accepted / допустимо: sine, music, resistive"}),
+                       "нагрузки; accepted / допустимо: sine, music, resistive, ihf-burst, "
+                       "eighth-power"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

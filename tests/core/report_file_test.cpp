@@ -2,6 +2,7 @@
 #include "report/file_errors.h"
 #include "report/help_file.h"
 #include "report/report_writer.h"
+#include "report/safe_file.h"
 #include "test_support.h"
 
 #include <cerrno>
@@ -269,6 +270,49 @@ TEST_F(HelpFile, ReadOnlyFileIsKept) {
               }),
               expected);
     EXPECT_EQ(Read(Path(HelpFileName)), "old help");
+}
+
+// ---- Several files as one ----
+
+class FileSet : public ReportFile {};
+
+// All or none: a file that cannot be written stops the set before any file
+// is replaced, whatever its place in the order, and the error names it.
+TEST_F(FileSet, AFileThatCannotBeWrittenReplacesNone) {
+    fs::create_directory(Path("folder"));
+    for (const bool last : {true, false}) {
+        Write(Path("a.txt"), "old a");
+        std::vector<FileContent> files = {{Path("a.txt"), "new a"}, {Path("b.txt"), "new b"}};
+        files.insert(last ? files.end() : files.begin(), {Path("folder"), "x"});
+        try {
+            ReplaceFiles(files);
+            ADD_FAILURE() << last;
+        } catch (const SafeFileError& e) {
+            EXPECT_EQ(e.path(), Path("folder"));
+            EXPECT_EQ(e.Message(), Path("folder") + ": could not be saved (Is a directory)");
+        }
+        EXPECT_EQ(Read(Path("a.txt")), "old a") << last;
+        EXPECT_FALSE(fs::exists(Path("b.txt"))) << last;
+        EXPECT_EQ(FilesInFolder(), 2u) << last; // no temporary file left
+    }
+    ReplaceFiles({{Path("a.txt"), "new a"}, {Path("b.txt"), "new b"}});
+    EXPECT_EQ(Read(Path("a.txt")) + Read(Path("b.txt")), "new anew b");
+}
+
+// A device among them gets its bytes before any file is replaced, so that
+// a full one replaces no file.
+TEST_F(FileSet, AFullDeviceReplacesNoFile) {
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/full";
+    Write(Path("a.txt"), "old a");
+    try {
+        ReplaceFiles({{Path("a.txt"), "new a"}, {"/dev/full", "x"}});
+        ADD_FAILURE();
+    } catch (const SafeFileError& e) {
+        EXPECT_EQ(e.Message(), "/dev/full: could not be saved (No space left on device)");
+    }
+    EXPECT_EQ(Read(Path("a.txt")), "old a");
+    EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "report/file_errors.h"
 #include "report/help_file.h"
 #include "report/report_writer.h"
+#include "report/safe_file.h"
 #include "test_support.h"
 
 #include <cerrno>
@@ -21,10 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Fault { None, WriteStopsHalfWay, FsyncFails, RenameFails };
+enum class Fault { None, WriteStopsHalfWay, FsyncFails, SecondFsyncFails, RenameFails };
 
 Fault g_fault = Fault::None;
 int g_writes = 0; // writes since the fault was set
+int g_fsyncs = 0; // fsyncs since the fault was set
 
 template <class F> F Real(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -47,7 +49,7 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
 
 extern "C" int fsync(int fd) {
     static const auto real = Real<int (*)(int)>("fsync");
-    if (g_fault == Fault::FsyncFails) {
+    if (g_fault == Fault::FsyncFails || (g_fault == Fault::SecondFsyncFails && g_fsyncs++ == 1)) {
         errno = EIO;
         return -1;
     }
@@ -142,5 +144,28 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"HelpWriteStopsHalfWay", Fault::WriteStopsHalfWay, true, "Stream write error"},
         FaultCase{"HelpFsyncFails", Fault::FsyncFails, true, "Stream write error"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Files written as one: the second file's failure after the first is
+// complete on disc still replaces neither.
+TEST(FileSetFault, ASecondFileThatFailsLateReplacesNeither) {
+    char pattern[] = "/tmp/ampsupply-fault-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const std::string a = (folder / "a.txt").string();
+    std::ofstream(a, std::ios::binary) << "old a";
+    g_fsyncs = 0;
+    g_fault = Fault::SecondFsyncFails;
+    std::string message;
+    try {
+        ReplaceFiles({{a, "new a"}, {(folder / "b.txt").string(), "new b"}});
+    } catch (const SafeFileError& e) {
+        message = e.Message();
+    }
+    g_fault = Fault::None;
+    EXPECT_EQ(message, (folder / "b.txt").string() + ": could not be saved (Input/output error)");
+    EXPECT_EQ(test::ReadFile(a), "old a");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+    fs::remove_all(folder);
+}
 
 } // namespace

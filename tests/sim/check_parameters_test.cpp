@@ -154,7 +154,8 @@ TEST(LoadKinds, ParseByName) {
     }
     const ParsedLoadKind bad = ParseLoadKind("square");
     EXPECT_FALSE(bad.kind);
-    EXPECT_NE(bad.error.find("sine, music, resistive"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("sine, music, resistive, ihf-burst, eighth-power"), std::string::npos)
+        << bad.error;
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,7 @@ TEST(ShownFigures, ArmsScaleAndMarks) {
     outcome.steady.minus.capacitor_rms_A = 4.501;
     outcome.figures.clipping_share = 0.0386;
     outcome.figures.fuse_A = 2.5;
-    outcome.warnings = {{"cap_ripple", "ripple", "пульсации", 4.567, 3}};
+    outcome.warnings = {{"cap_ripple", 4.567, 3, {}, {}}};
     const std::vector<ShownFigure> shown = ShownFigures(outcome, ',');
     ASSERT_EQ(shown.size(), CheckFigureRows().size());
     for (const ShownFigure& figure : shown) {
@@ -128,6 +130,27 @@ TEST(WaveformsCsv, KeysThenExactNumbersWithoutExponent) {
               "-0.3333333333333333,-0.3333333333333333,1000000000000000000000\r\n");
     EXPECT_EQ(WaveformReadout(w, 0, ',', WaveAxis::Volts),
               "t = 0,00001 s · U+ -0,333 V · U− -0,333 V");
+}
+
+// The transformer figures a builder meets, each said in one sentence on the
+// method page as in the figures' tooltips; no caption names an internal name.
+TEST(FigureNotes, TransformerFiguresOnTheMethodPage) {
+    std::ifstream file(METHOD_PAGE_PATH);
+    ASSERT_TRUE(file) << METHOD_PAGE_PATH;
+    std::stringstream page;
+    page << file.rdbuf();
+    ASSERT_EQ(TransformerFigureNotes().size(), 4u);
+    for (const FigureNote& note : TransformerFigureNotes()) {
+        EXPECT_NE(page.str().find(note.en), std::string::npos) << note.key;
+        EXPECT_NE(page.str().find(note.ru), std::string::npos) << note.key;
+    }
+    EXPECT_NE(NoteOf("transformer_VA"), nullptr);
+    EXPECT_NE(NoteOf("transformer_thermal_VA"), nullptr);
+    EXPECT_EQ(NoteOf("rail_mean_V"), nullptr);
+    for (const CheckFigureRow& row : CheckFigureRows()) {
+        EXPECT_EQ(row.caption_en.find("PoutSine"), std::string_view::npos) << row.key;
+        EXPECT_EQ(row.caption_ru.find("PoutSine"), std::string_view::npos) << row.key;
+    }
 }
 
 } // namespace

@@ -55,6 +55,14 @@ const Design kDesigns[] = {
      CircuitLoad::Music, 40, 0.3},
     {"4ch_with_preamp_sine_60Hz", ApplyFields({"60", "4", "6", "60", "4", "20"}, 0, 0), "", "15000",
      60, CircuitLoad::Sine, 1000, 1},
+    // The standard loads: the IHF burst (its -20 dB pause driven) and the FTC
+    // rule's sine at Pout / 8 (their own 1 kHz; the signal frequency is not read).
+    {"example1_ihf_burst", ApplyFields({"100", "2", "4", "100", "4", "0"}, 0, 0), "35", "10000", 50,
+     CircuitLoad::IhfBurst, 1000, 1},
+    {"high_voltage_7ch_ihf_burst_60Hz", ApplyFields({"300", "7", "8", "100", "4", "0"}, 0, 6), "",
+     "100000", 60, CircuitLoad::IhfBurst, 1000, 1},
+    {"4ch_with_preamp_eighth_power_60Hz", ApplyFields({"60", "4", "6", "60", "4", "20"}, 0, 0), "",
+     "15000", 60, CircuitLoad::EighthPower, 1000, 1},
     // Corners: a stiff winding (where the switching used not to settle), and
     // a poor winding with a leakage the check takes as zero (ngspice keeps it).
     {"example1_1ohm_10uH_music", ApplyFields({"100", "2", "4", "100", "4", "0"}, 0, 0), "35",

@@ -174,11 +174,13 @@ TEST_P(PeriodSensitivity, MatchesFiniteDifferences) {
 
 INSTANTIATE_TEST_SUITE_P(
     Circuits, PeriodSensitivity,
-    testing::Values(SensitivityCase{"resistive", CircuitLoad::Resistive, 0, 0, 0.02},
-                    SensitivityCase{"music_burst_and_pause", CircuitLoad::Music, 0, 0, 0.05},
-                    SensitivityCase{"sine_small_leakage", CircuitLoad::Sine, 1, 10, 0.02},
-                    SensitivityCase{"leakage_taken_as_zero", CircuitLoad::Resistive, 90, 0.1,
-                                    0.02}),
+    testing::Values(
+        SensitivityCase{"resistive", CircuitLoad::Resistive, 0, 0, 0.02},
+        SensitivityCase{"music_burst_and_pause", CircuitLoad::Music, 0, 0, 0.05},
+        SensitivityCase{"sine_small_leakage", CircuitLoad::Sine, 1, 10, 0.02},
+        // The burst and its edge into the running pause.
+        SensitivityCase{"ihf_burst_and_running_pause", CircuitLoad::IhfBurst, 0, 0, 0.021},
+        SensitivityCase{"leakage_taken_as_zero", CircuitLoad::Resistive, 90, 0.1, 0.02}),
     [](const testing::TestParamInfo<SensitivityCase>& info) { return info.param.name; });
 
 // A sine whose frequency holds no whole number of drive periods in a few

@@ -1,5 +1,6 @@
 #include "sim/check.h"
 #include "sim/circuit.h"
+#include "sim/remedy_trials.h"
 #include "sim/warnings.h"
 #include "solved_design.h"
 
@@ -48,9 +49,118 @@ TEST_P(Warnings, FireOnlyBeyondTheirLimit) {
     }
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].code, GetParam().code);
-    EXPECT_FALSE(w[0].en.empty());
-    EXPECT_FALSE(w[0].ru.empty());
     EXPECT_GT(std::fabs(w[0].value - w[0].limit), 0);
+    // In the builder's words, with what helps, in both languages (the
+    // sine's remedies take re-runs, which a check gives: see below).
+    const WarningText text = TextOf(w[0], ',');
+    EXPECT_EQ(w[0].remedies.empty(), w[0].code == "sine_clipping");
+    EXPECT_EQ(text.en.find(". What helps: ") != std::string::npos, !w[0].remedies.empty());
+    EXPECT_EQ(text.ru.find(". Что поможет: ") != std::string::npos, !w[0].remedies.empty());
+    for (const std::string* words : {&text.en, &text.ru}) {
+        EXPECT_EQ(words->find("PoutSine"), std::string::npos) << *words;
+        EXPECT_EQ(words->find("e+"), std::string::npos) << *words;
+        EXPECT_EQ(words->find('{'), std::string::npos) << *words;
+    }
+}
+
+// Remedies that need no re-run: the next standard class, the ripple shared
+// by capacitors in parallel, a soft start.
+TEST(Remedies, FromTheStandardSeries) {
+    const TSupplyDesign d = Example1();
+    const struct {
+        const char* name;
+        void (*change)(CheckFigures&, const TSupplyDesign&);
+        const char* en; // the remedies as the text says them
+    } cases[] = {
+        {"capacitor class just above",
+         [](CheckFigures& f, const TSupplyDesign& d) { f.cap_voltage_high_mains_V = d.Ucap + 0.5; },
+         "What helps: capacitors rated 63 V or more."},
+        {"capacitor voltage above every class",
+         [](CheckFigures& f, const TSupplyDesign&) { f.cap_voltage_high_mains_V = 204.56; },
+         "What helps: capacitors rated above 205 V."},
+        {"ripple shared by two",
+         [](CheckFigures& f, const TSupplyDesign& d) {
+             f.capacitor_rms_A = 1.2 * TypicalRippleRating_A(d.CfReal);
+         },
+         "What helps: capacitors rated for 5,40 A of ripple current or more at 100 Hz; 2 "
+         "capacitors in parallel in each arm, 10000 µF together."},
+        {"switch-on surge", [](CheckFigures& f, const TSupplyDesign&) { f.surge_peak_A = 512.3; },
+         "What helps: a soft start: an inrush limiter (NTC), or a resistor bypassed by a relay, "
+         "in the primary; a bridge rated for 512 A of surge current or more."},
+    };
+    for (const auto& c : cases) {
+        CheckFigures f = Quiet(d);
+        c.change(f, d);
+        const std::vector<CheckWarning> w = CheckWarnings(f, d);
+        ASSERT_EQ(w.size(), 1u) << c.name;
+        const std::string en = TextOf(w[0], ',').en;
+        EXPECT_EQ(en.substr(en.find("What helps")), c.en) << c.name;
+    }
+}
+
+// Example 1 as the check window shows it: the sine and the transformer's
+// heat, each with the change that fixes it, found by running the circuit
+// again; and following that advice does clear the warning.
+TEST(Remedies, FoundByRunningTheCircuitAgainAndTheyWork) {
+    const TSupplyDesign d = Example1();
+    const CheckOutcome out = RunCheck(d, CheckParameters{});
+    ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
+    ASSERT_EQ(out.warnings.size(), 2u);
+    EXPECT_EQ(TextOf(out.warnings[0], '.').en,
+              "The rails sag so far that a steady sine gives 40.5 W per channel, not the 49.9 W "
+              "of \"Pmax sin\". What helps: a transformer rated 120 VA or more; not larger "
+              "capacitors: 47000 µF gives only 40.8 W.");
+    EXPECT_EQ(TextOf(out.warnings[0], ',').ru,
+              "Напряжение плеч проседает так, что синус дает 40,5 Вт на канал, а не 49,9 Вт «Р "
+              "макс sin». Что поможет: трансформатор мощностью от 120 ВА; но не большая емкость: "
+              "при 47000 мкФ только 40,8 Вт.");
+    EXPECT_EQ(TextOf(out.warnings[1], '.').en,
+              "The transformer heats as under 67.9 VA, above its rating of 62.9 VA (the results' "
+              "VA). What helps: a transformer rated 80 VA or more (its thermal load then is 75.9 "
+              "VA).");
+    EXPECT_EQ(TextOf(out.warnings[1], ',').ru,
+              "Трансформатор греется как под нагрузкой 67,9 ВА — больше его мощности 62,9 ВА (ВА в "
+              "результатах). Что поможет: трансформатор мощностью от 80 ВА (тепловая нагрузка "
+              "тогда 75,9 ВА).");
+
+    // The advised transformers, checked whole: the warning each fixes is gone.
+    for (const CheckWarning& warning : out.warnings) {
+        TSupplyDesign advised = d;
+        advised.Ptrans = warning.remedies.front().numbers.front();
+        const CheckOutcome again = RunCheck(advised, CheckParameters{});
+        for (const CheckWarning& left : again.warnings)
+            EXPECT_NE(left.code, warning.code) << advised.Ptrans;
+    }
+}
+
+// A trial that would only repeat itself is not run: with the winding
+// resistance given, a transformer of another rating is the same in the model.
+TEST(Remedies, NoTransformerAdviceWhereTheWindingsAreGiven) {
+    CheckParameters p;
+    p.winding_resistance_ohm = 2.15;
+    const CheckOutcome out = RunCheck(Example1(), p);
+    ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
+    for (const CheckWarning& w : out.warnings) {
+        if (w.code != "sine_clipping")
+            continue;
+        for (const Remedy& remedy : w.remedies) {
+            EXPECT_EQ(remedy.code.find("sine_rating"), std::string_view::npos);
+        }
+    }
+}
+
+// The search for the smallest candidate that works, with the trials counted.
+TEST(Remedies, FirstThatWorksTakesFewTrials) {
+    const std::vector<double> candidates{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (double from = 1; from <= 11; ++from) {
+        int trials = 0;
+        const double found = FirstThatWorks(candidates, [&](double c) {
+            ++trials;
+            return c >= from;
+        });
+        EXPECT_EQ(found, from <= 10 ? from : -1) << from;
+        EXPECT_LE(trials, from <= 2 ? 3 : 7) << from;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

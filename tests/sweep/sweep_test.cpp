@@ -107,6 +107,12 @@ TEST(Sweep, SolvedPointsCarryTheCheckRails) {
         EXPECT_EQ(point.rails->rail_min_V, single.rail_min_V) << point.text;
         // The readout names every drawn curve with its shown value.
         const std::string readout = SweepReadout(point, Field::UsourceReal, ',');
+        // The swept value first, its unit after it as the curves' are.
+        EXPECT_EQ(readout.rfind("Usource real / Uисточн реальн = " + FigureText(point.value, ',') +
+                                    " V · ",
+                                0),
+                  0u)
+            << readout;
         for (const SweepCurve& curve : SweepCurves) {
             if (!curve.drawn)
                 continue;

@@ -15,6 +15,7 @@
 #include "error_guard.h"
 #include "sim/check.h"
 #include "sim/figure_rows.h"
+#include "sim/shown_figures.h"
 #include "sim/waveform_curves.h"
 #include "test_support.h"
 
@@ -32,13 +33,16 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QValueAxis>
 #include <QWheelEvent>
 
@@ -308,6 +312,10 @@ private slots:
         const QString path = write("amp.ampsupply", {{"mains_voltage", 240.0},
                                                      {"load", std::string("sine")},
                                                      {"from_a_newer_program", 1.0}});
+        // The typed design was never saved: Open asks first.
+        program.Provided().dialogs.dropChanges = [](QWidget*, const QString&) {
+            return DropAnswer::Discard;
+        };
         open(path);
         QTest::mouseClick(program.ResultButton("Button3"), Qt::LeftButton);
         QVERIFY(Check());
@@ -405,6 +413,38 @@ private slots:
         QVERIFY(Figures()->isEnabled());
     }
 
+    // "." and "," both type the decimal separator; the field shows the
+    // program's own, as a Russian locale has it or not.
+    void eitherDecimalSeparatorTyped_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("point typed, comma separator") << ',' << "0.9"
+                                                      << "0,9";
+        QTest::newRow("comma typed, comma separator") << ',' << "0,9"
+                                                      << "0,9";
+        QTest::newRow("comma typed, point separator") << '.' << "0,9"
+                                                      << "0.9";
+    }
+    void eitherDecimalSeparatorTyped() {
+        QFETCH(char, separator);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        program.Provided().numberFormat = {separator};
+        Solve(Example1());
+        OpenCheck();
+        QLineEdit* edit = Find<QLineEdit>("diode_vf");
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        Type(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(!Find<QLabel>("parameterNote")->isVisible());
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        QCOMPARE(Find<QLabel>("checkStatus")->text().left(7), QStringLiteral("Checked"));
+        const auto values = program.Check().CheckValues();
+        QVERIFY(values.contains("diode_vf"));
+        QCOMPARE(std::get<double>(values.at("diode_vf")), 0.9);
+    }
+
     void warningsMarked_data() {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light palette") << false;
@@ -426,8 +466,8 @@ private slots:
         QVERIFY(!expected.warnings.empty());
         const QString warnings = Find<QLabel>("warnings")->text();
         for (const CheckWarning& warning : expected.warnings)
-            QVERIFY2(warnings.contains(QStringLiteral("⚠ WARNING / ВНИМАНИЕ: ") +
-                                       QString::fromStdString(warning.en)),
+            QVERIFY2(warnings.contains(QString::fromStdString(
+                         WarningLine(warning, program.Provided().numberFormat.decimal_separator))),
                      qPrintable(warnings));
         const QColor window = Check()->palette().color(QPalette::Window);
         for (const CheckFigureRow& row : CheckFigureRows()) {
@@ -661,24 +701,18 @@ private slots:
             QCOMPARE(bytes, QByteArray::fromStdString(CheckNetlist(expected)));
         }
 
-        // Into a folder the user may not write: the error box names the file.
-        const QString locked = QDir(program.Folder()).filePath(QStringLiteral("locked"));
-        QVERIFY(QDir().mkdir(locked));
-        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner |
-                                                  QFile::ReadGroup | QFile::ExeGroup |
-                                                  QFile::ReadOther | QFile::ExeOther));
-        chosenFile_ = QDir(locked).filePath(file);
-        const QByteArray shown = QByteArray::fromStdString(test::RunUnprivileged([&] {
-            // Nothing painted in the forked child: painting may hand work to threads.
-            Check()->setUpdatesEnabled(false);
-            QTest::mouseClick(save, Qt::LeftButton);
-            QByteArray texts;
-            for (const ErrorBox& box : ShownErrorBoxes())
-                texts += box.text.toUtf8() + '\n';
-            return texts.toStdString();
-        }));
-        QCOMPARE(shown, "Cannot save file \"" + chosenFile_.toUtf8() + "\". File access denied.\n");
-        QVERIFY(!QFile::exists(chosenFile_));
+        // Where it cannot go: the error box names the file and the reason.
+        for (const test::BlockedSave& blocked : test::BlockedSaves) {
+            const std::optional<QString> wrong =
+                SaveBlockedMismatch(blocked, program.Folder(), file, [&](const QString& path) {
+                    chosenFile_ = path;
+                    QTest::mouseClick(save, Qt::LeftButton);
+                });
+            if (!wrong)
+                qInfo("%s: this system makes no read-only file system", blocked.name);
+            else
+                QVERIFY2(wrong->isEmpty(), qPrintable(QString(blocked.name) + ": " + *wrong));
+        }
     }
 
     void cancelLeavesNoResult_data() {
@@ -690,8 +724,9 @@ private slots:
         QFETCH(bool, sweep);
         Solve(Example1());
         OpenCheck();
-        // A long burst period makes a long run.
+        // A long burst period of a 20 kHz signal makes a long run (seconds).
         QSignalSpy started(Check(), SIGNAL(checkStarted()));
+        Type(Find<QLineEdit>("signal_frequency"), "20000");
         Type(Find<QLineEdit>("burst_period"), "10");
         QVERIFY(started.wait(kRunTimeoutMs)); // the typing pause is over
         const char* name = sweep ? "sweep" : "check";
@@ -726,6 +761,125 @@ private slots:
         // The stopped run's result, when it comes, is dropped.
         QVERIFY(!presented.wait(3000));
         nothingShown();
+
+        // Run again, with the keyboard where Cancel was, starts it once more.
+        QPushButton* again = Find<QPushButton>(sweep ? "sweepRunAgain" : "checkRunAgain");
+        QVERIFY(again->isVisible());
+        QSignalSpy restarted(Check(), sweep ? SIGNAL(sweepStarted()) : SIGNAL(checkStarted()));
+        again->setFocus();
+        QTest::keyClick(again, Qt::Key_Space);
+        QCOMPARE(restarted.count(), 1);
+        QVERIFY(!again->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), kRunTimeoutMs);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(again->isVisible());
+    }
+
+    // F1 shows the help page of what the window shows: the check, the
+    // sweeps, the results' page; each page in both languages, its links to
+    // pages that are there, and the method page links to each.
+    void f1ShowsTheHelpPage() {
+        Solve(Example1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        HelpPages& pages = program.Pages();
+        QVERIFY(pages.isVisible());
+        QCOMPARE(pages.Page(), QString::fromLatin1(kPdfHelpPage));
+        pages.close();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Form2()));
+        OpenCheck();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(pages.Page(), QString::fromLatin1(kCheckHelpPage));
+        auto* shown = pages.findChild<QTextBrowser*>("helpPage");
+        QVERIFY(shown->toPlainText().contains("The supply check"));
+        QVERIFY(shown->toPlainText().contains(QStringLiteral("Проверка источника")));
+        QVERIFY(QTest::qWaitForWindowActive(&pages));
+        QCOMPARE(QApplication::focusWidget(), shown);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QVERIFY(!pages.isVisible());
+        Check()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Check()));
+        ShowSweeps(false);
+        QTest::keyClick(Find<QTabWidget>("tabs"), Qt::Key_F1);
+        QCOMPARE(pages.Page(), QString::fromLatin1(kSweepHelpPage));
+
+        const auto read = [](const QString& name) {
+            QFile file(":/pages/" + name);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString method = read("method.html");
+        static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(#([^\"]*))?\""));
+        for (const char* page : {kCheckHelpPage, kSweepHelpPage, kFilesHelpPage, kPdfHelpPage}) {
+            const QString text = read(QString::fromLatin1(page));
+            QVERIFY2(text.contains("<section id=\"en\" lang=\"en\">") &&
+                         text.contains("<section id=\"ru\" lang=\"ru\">"),
+                     page);
+            // From both the English and the Russian part.
+            QVERIFY2(method.count(QStringLiteral("href=\"%1\"").arg(page)) >= 2, page);
+            for (const QRegularExpressionMatch& m : link.globalMatch(text)) {
+                const QString target = read(m.captured(1));
+                QVERIFY2(!target.isEmpty(), qPrintable(m.captured(0)));
+                if (!m.captured(3).isEmpty())
+                    QVERIFY2(target.contains("id=\"" + m.captured(3) + "\""),
+                             qPrintable(m.captured(0)));
+            }
+        }
+    }
+
+    // What a screen reader hears, from the accessibility events and
+    // interfaces a reader receives: the changing texts under their captions,
+    // one announcement of a finished check, only the typed field's
+    // description updated, lists named by their captions.
+    void screenReaderHearsTheTexts() {
+        QList<QPair<QObject*, QAccessible::Event>> events;
+        QVERIFY(ListenToAccessibility([&events](QAccessibleEvent& event) {
+            events.append({event.object(), event.type()});
+        }));
+        const auto stopListening = qScopeGuard([] { ListenToAccessibility({}); });
+        const auto count = [&events](QObject* object, QAccessible::Event type) {
+            return std::count(events.cbegin(), events.cend(), qMakePair(object, type));
+        };
+        Solve(Example1());
+        OpenCheck();
+        QLabel* status = Find<QLabel>("checkStatus");
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(status);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("State / Состояние"));
+        QVERIFY(heard->text(QAccessible::Description).startsWith("Checked, warnings: "));
+        QCOMPARE(heard->text(QAccessible::Value), status->text());
+        QCOMPARE(count(status, QAccessible::Alert), 1);
+        QLabel* warnings = Find<QLabel>("warnings");
+        QCOMPARE(QAccessible::queryAccessibleInterface(warnings)->text(QAccessible::Name),
+                 QStringLiteral("Warnings / Предупреждения"));
+        QVERIFY(!warnings->text().isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(warnings)->text(QAccessible::Description),
+                 warnings->text());
+        for (const char* name : {"readout", "sweepReadout"}) {
+            QAccessibleInterface* readout =
+                QAccessible::queryAccessibleInterface(Find<QLabel>(name));
+            QVERIFY(!readout->text(QAccessible::Name).isEmpty());
+            QCOMPARE(readout->text(QAccessible::Description), Find<QLabel>(name)->text());
+        }
+        for (const char* name : {"load", "span", "sweepOver"}) {
+            QComboBox* list = Find<QComboBox>(name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+            QCOMPARE(accessible->text(QAccessible::Name), list->accessibleName());
+            QCOMPARE(accessible->text(QAccessible::Value), list->currentText());
+            QCOMPARE(accessible->childCount(), 1); // its rows
+        }
+
+        // Three characters typed: descriptions change only in the field typed in.
+        events.clear();
+        QLineEdit* mains = Find<QLineEdit>("mains_voltage");
+        Type(mains, "240");
+        for (const auto& [object, type] : events)
+            if (type == QAccessible::DescriptionChanged)
+                QVERIFY2(object == mains || object == Find<QLabel>("checkStatus"),
+                         qPrintable(object->objectName()));
+        QVERIFY(count(mains, QAccessible::DescriptionChanged) >= 1); // refused, then accepted
+
+        // The check of the new value is announced once when it is over.
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        QCOMPARE(count(status, QAccessible::Alert), 1);
     }
 
     // Every control a keyboard reaches has a name to be announced by; the

@@ -213,18 +213,20 @@ private slots:
         QTest::addColumn<DesignDocument>("design");
         QTest::addColumn<bool>("fromCommandLine");
         QTest::addColumn<bool>("applyEnabled");
-        QTest::newRow("example 2, Ctrl+O") << Typed(Example2()) << false << true;
-        QTest::newRow("example 2, command line") << Typed(Example2()) << true << true;
-        QTest::newRow("empty fields, no rows") << EmptyDesign() << false << false;
-        // Nothing changes and nothing is chosen, yet Calculate waits for Apply.
+        QTest::addColumn<bool>("calculateEnabled");
+        QTest::newRow("example 2, Ctrl+O") << Typed(Example2()) << false << true << true;
+        QTest::newRow("example 2, command line") << Typed(Example2()) << true << true << true;
+        QTest::newRow("empty fields, no rows") << EmptyDesign() << false << false << false;
+        // No row chosen takes the first rows' coefficients, as Apply does.
         DesignDocument same = Typed(Example1());
         same.purposeRow = same.signalRow = -1;
-        QTest::newRow("the window's texts, no rows") << same << false << true;
+        QTest::newRow("the window's texts, no rows") << same << false << true << true;
     }
     void openRestoresTheFieldsAsTyped() {
         QFETCH(DesignDocument, design);
         QFETCH(bool, fromCommandLine);
         QFETCH(bool, applyEnabled);
+        QFETCH(bool, calculateEnabled);
         TypeExample1();
         // Typing over the lists' texts leaves no row and Calculate as it was.
         for (const char* list : {"ComboBox1", "ComboBox2"})
@@ -233,6 +235,7 @@ private slots:
         const QString path = InFolder("d.ampsupply");
         SaveDesignFile(path.toStdString(), design);
 
+        answers.drop << DropAnswer::Discard; // the typed example, never saved
         if (fromCommandLine)
             program.DesignFiles().OpenFromArguments({"ampsupply", path});
         else
@@ -240,12 +243,48 @@ private slots:
 
         QCOMPARE(InWindow(), design);
         QCOMPARE(program.MainButton("Button1")->isEnabled(), applyEnabled);
-        QVERIFY(!program.MainButton("Button2")->isEnabled());
-        // No stage ran: the recommendations and results are those of example 1.
-        QCOMPARE(program.MainLabel("Label1")->text(), "46");
+        QCOMPARE(program.MainButton("Button2")->isEnabled(), calculateEnabled);
+        // Apply ran quietly where it accepts the design (example 2 is
+        // recommended 63 V); Calculate did not: the results are example 1's.
+        QCOMPARE(program.MainLabel("Label1")->text(), design == Typed(Example2()) ? "63" : "46");
         QCOMPARE(program.ResultLabel("Label24")->text(), "2 x 182");
         QCOMPARE(program.Form1().windowTitle(), Caption + QString::fromUtf8(" — d.ampsupply"));
-        QVERIFY(answers.dropNames.isEmpty());
+        QCOMPARE(answers.dropNames, QStringList{QString()});
+    }
+
+    // A design opened as it was saved calculates with its own voltage and
+    // capacitance, not Apply's suggestion, and stays unchanged; one that
+    // Apply refuses waits for the user's Apply, untouched and without the
+    // banner.
+    void openedDesignIsReadyToCalculate_data() {
+        QTest::addColumn<QString>("pout");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("example 1 saved with 42 V") << "100" << true;
+        QTest::newRow("an output power out of range") << "501" << false;
+    }
+    void openedDesignIsReadyToCalculate() {
+        QFETCH(QString, pout);
+        QFETCH(bool, ready);
+        QByteArray bytes = Golden();
+        bytes.replace("\"usource\": \"35\"", "\"usource\": \"42\"");
+        bytes.replace("\"pout\": \"100\"", "\"pout\": \"" + pout.toUtf8() + "\"");
+        Write(InFolder("amp.ampsupply"), bytes);
+        program.DesignFiles().OpenFromArguments({"ampsupply", InFolder("amp.ampsupply")});
+
+        QCOMPARE(program.Field("Edit2")->text(), pout);
+        QCOMPARE(program.Field("Edit9")->text(), "42");
+        QCOMPARE(program.MainButton("Button2")->isEnabled(), ready);
+        QVERIFY(!program.MainLabel("Label47")->isVisible());
+        QVERIFY(!program.DesignFiles().IsChanged());
+        QCOMPARE(program.Form1().windowTitle(), Caption + QString::fromUtf8(" — amp.ampsupply"));
+        if (!ready)
+            return;
+        QCOMPARE(program.MainLabel("Label1")->text(), "46"); // the recommendation is shown
+        QTest::keyClick(program.MainButton("Button2"), Qt::Key_Space);
+        QVERIFY(program.Form2().isVisible());
+        QCOMPARE(program.Solved().UsourceReal, 42.0);
+        QCOMPARE(program.Field("Edit9")->text(), "42");
+        QVERIFY(!program.DesignFiles().IsChanged());
     }
 
     void saveOpenSaveGivesTheSameBytes_data() {
@@ -287,6 +326,7 @@ private slots:
         const QString path = InFolder("bad.ampsupply");
         if (!bytes.isEmpty())
             Write(path, bytes);
+        answers.drop << DropAnswer::Discard; // the typed example, never saved
 
         if (fromCommandLine)
             Guarded([&] { program.DesignFiles().OpenFromArguments({"ampsupply", "--", path}); });
@@ -331,6 +371,24 @@ private slots:
         QCOMPARE(ShownErrorBoxes().takeFirst().text, InFolder(name) + reason);
         QVERIFY(!QFile::exists(InFolder(name)));
         QCOMPARE(program.Form1().windowTitle(), Caption);
+    }
+
+    // Where a design file cannot go: the error box names the file and the
+    // system's reason, and the window keeps its title.
+    void blockedDesignSaveNamesTheReason() {
+        TypeExample1();
+        for (const test::BlockedSave& blocked : test::BlockedSaves) {
+            const std::optional<QString> wrong = SaveBlockedMismatch(
+                blocked, program.Folder(), "amp.ampsupply", [this](const QString& path) {
+                    answers.save << path;
+                    Press(Qt::Key_S);
+                });
+            if (!wrong)
+                qInfo("%s: this system makes no read-only file system", blocked.name);
+            else
+                QVERIFY2(wrong->isEmpty(), qPrintable(QString(blocked.name) + ": " + *wrong));
+            QCOMPARE(program.Form1().windowTitle(), Caption);
+        }
     }
 
     void changedFileDesignIsAskedAbout_data() {
@@ -401,6 +459,94 @@ private slots:
         QVERIFY(!program.Form1().windowTitle().endsWith("*"));
         QCOMPARE(Ending(Action("Exit")), 0);
         QVERIFY(answers.dropNames.isEmpty());
+    }
+
+    // Typed work that was never saved is not dropped by Open without a
+    // question; Save saves it first (and a declined save keeps it).
+    void unsavedWorkIsAskedAboutBeforeOpen_data() {
+        QTest::addColumn<DropAnswer>("answer");
+        QTest::addColumn<QString>("savedAs"); // the save dialog's answer
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("save") << DropAnswer::Save << "typed.ampsupply" << true;
+        QTest::newRow("save, declined") << DropAnswer::Save << "" << false;
+        QTest::newRow("discard") << DropAnswer::Discard << "" << true;
+        QTest::newRow("cancel") << DropAnswer::Cancel << "" << false;
+    }
+    void unsavedWorkIsAskedAboutBeforeOpen() {
+        QFETCH(DropAnswer, answer);
+        QFETCH(QString, savedAs);
+        QFETCH(bool, opens);
+        SaveDesignFile(InFolder("other.ampsupply").toStdString(), Typed(Example2()));
+        program.Retype(program.Field("Edit2"), "150");
+        answers.drop << answer;
+        if (answer == DropAnswer::Save)
+            answers.save << (savedAs.isEmpty() ? QString() : InFolder(savedAs));
+        if (opens)
+            answers.open << InFolder("other.ampsupply");
+        Press(Qt::Key_O);
+
+        QCOMPARE(answers.dropNames, QStringList{QString()});
+        QCOMPARE(program.Field("Edit2")->text(), opens ? "200" : "150");
+        if (!savedAs.isEmpty())
+            QCOMPARE(LoadDesignFile(InFolder(savedAs).toStdString()).texts[IndexOf(Field::Pout)],
+                     "150");
+        QVERIFY(answers.open.isEmpty());
+    }
+
+    void untouchedDesignIsNotAskedAboutBeforeOpen() {
+        SaveDesignFile(InFolder("other.ampsupply").toStdString(), Typed(Example2()));
+        // Typed and typed back: the design the window started with.
+        program.Retype(program.Field("Edit2"), "150");
+        program.Retype(program.Field("Edit2"), "");
+        OpenWithKeys(InFolder("other.ampsupply"));
+        QCOMPARE(program.Field("Edit2")->text(), "200");
+        QVERIFY(answers.dropNames.isEmpty());
+    }
+
+    // Open, Save and Save as from the keys in the results, help and check
+    // windows, with the dialogs over the window they were asked from.
+    void fileKeysWorkInEveryWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("results") << "Form2";
+        QTest::newRow("help") << "Form3";
+        QTest::newRow("check") << "check";
+    }
+    void fileKeysWorkInEveryWindow() {
+        QFETCH(QString, window);
+        TypeExample1();
+        QWidget* target = &program.Form2();
+        if (window == "Form3") {
+            QTest::mouseClick(program.MainButton("Button4"), Qt::LeftButton);
+            target = &program.Form3();
+        } else if (window == "check") {
+            program.Form2().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&program.Form2()));
+            QTest::mouseClick(program.ResultButton("Button3"), Qt::LeftButton);
+            target = program.Check().Window();
+        }
+        target->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+        QList<QWidget*> parents;
+        program.Provided().dialogs.saveDesign = [&](QWidget* parent, const QString&) {
+            parents << parent;
+            return answers.save.isEmpty() ? QString() : answers.save.takeFirst();
+        };
+        program.Provided().dialogs.openDesign = [&](QWidget* parent, const QString&) {
+            parents << parent;
+            return answers.open.isEmpty() ? QString() : answers.open.takeFirst();
+        };
+
+        answers.save << InFolder("amp.ampsupply");
+        Press(Qt::Key_S);
+        QCOMPARE(Bytes(InFolder("amp.ampsupply")), Golden());
+        answers.save << InFolder("copy.ampsupply");
+        Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Bytes(InFolder("copy.ampsupply")), Golden());
+        SaveDesignFile(InFolder("other.ampsupply").toStdString(), Typed(Example2()));
+        answers.open << InFolder("other.ampsupply");
+        Press(Qt::Key_O);
+        QCOMPARE(InWindow(), Typed(Example2()));
+        QCOMPARE(parents, (QList<QWidget*>{target, target, target}));
     }
 
     void recentFilesOpenFromTheFileButton() {

@@ -142,6 +142,8 @@ private slots:
         QTest::newRow("Label1") << "Label1" << QRect(296, 432, 99, 13)
                                 << QString::fromUtf8("Подробнее об этом") << 11 << false;
         QTest::newRow("Button1") << "Button1" << QRect(520, 424, 145, 33) << "Close" << 16 << true;
+        QTest::newRow("LanguageButton")
+            << "LanguageButton" << QRect(176, 424, 105, 33) << "English" << 11 << false;
     }
     void layout() {
         QFETCH(QString, name);
@@ -182,11 +184,13 @@ private slots:
         QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QVERIFY(memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
 
-        // Close, the text, Save, and round again.
+        // Close, the text, Save, the language, and round again.
         OpenHelp();
         TabIntoTheText();
         QTest::keyClick(memo, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Button("Button2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Button("LanguageButton"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Button("Button1"));
     }
@@ -244,6 +248,36 @@ private slots:
             QCOMPARE(Text(InfoOf(outside.clamp.field).control), field);
             QCOMPARE(QString::fromStdString(outside.clamp.text), bound);
         }
+    }
+
+    // The switch shows the English text (the page's file) in the Russian
+    // one's place and back, by the keyboard; Save still writes the Russian.
+    void englishBesideTheRussian() {
+        OpenHelp();
+        auto* english = program.Form3().findChild<QPlainTextEdit*>("MemoEnglish");
+        QVERIFY(english);
+        QVERIFY(!english->isVisible());
+        QPushButton* language = Button("LanguageButton");
+        language->setFocus();
+        QTest::keyClick(language, Qt::Key_Space);
+        QVERIFY(english->isVisible());
+        QVERIFY(!Memo1()->isVisible());
+        QVERIFY(english->isReadOnly());
+        QCOMPARE(language->text(), QString::fromUtf8("Русский"));
+        QFile shipped(QStringLiteral(HELP_TEXT_EN_PATH));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QStringList lines = Lines(english->toPlainText());
+        QCOMPARE(english->toPlainText(),
+                 QString::fromUtf8(shipped.readAll()) + lines.last() + u'\n');
+        QCOMPARE(QUrl::fromUserInput(lines.last()), ArticleAddress());
+
+        const QString russian = Memo1()->toPlainText();
+        Save();
+        QCOMPARE(FileBytes(SavedPath()).size(), russian.size() + 89);
+        QTest::keyClick(language, Qt::Key_Space);
+        QVERIFY(Memo1()->isVisible());
+        QVERIFY(!english->isVisible());
+        QCOMPARE(language->text(), "English");
     }
 
     void saveUnedited() {

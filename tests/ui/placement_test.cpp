@@ -8,6 +8,7 @@
 #include "window_test_support.h"
 
 #include "calc/number_text.h"
+#include "check_link.h"
 #include "placement.h"
 
 #include <QLabel>
@@ -212,6 +213,58 @@ private:
             shown = &program.Form3();
         }
         return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
+    }
+
+    // The help pages open inside the screen's free area too.
+    void helpPagesFitTheScreen() {
+        HelpPages& pages = program.Pages();
+        pages.ShowPage(QString::fromLatin1(kCheckHelpPage));
+        QVERIFY(QTest::qWaitForWindowExposed(&pages));
+        QCoreApplication::processEvents(); // the fit comes back as an event
+        const QRect area = pages.screen()->availableGeometry();
+        const int rounding =
+            pages.devicePixelRatio() == std::floor(pages.devicePixelRatio()) ? 0 : 1;
+        QVERIFY(pages.frameGeometry()
+                    .adjusted(rounding, rounding, -rounding, -rounding)
+                    .intersected(area) ==
+                pages.frameGeometry().adjusted(rounding, rounding, -rounding, -rounding));
+    }
+
+    // The check window opens inside the screen's free area and may be made
+    // smaller still: its pages scroll. Each parameter's caption has the
+    // room its two lines need.
+    void checkWindowFitsTheScreen() {
+        program.TypeAndApply(Example1());
+        program.TypeAndCalculate(Example1());
+        QTest::mouseClick(program.ResultButton("Button3"), Qt::LeftButton);
+        QWidget* check = program.Check().Window();
+        QVERIFY(check);
+        QVERIFY(QTest::qWaitForWindowExposed(check));
+        QCoreApplication::processEvents(); // the fit comes back as an event
+        const QRect area = check->screen()->availableGeometry();
+        const QRect frame = check->frameGeometry();
+        const qreal ratio = check->devicePixelRatio();
+        const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+        const auto where = [&] {
+            return QByteArray("frame ") + QByteArray::number(frame.width()) + "x" +
+                   QByteArray::number(frame.height()) + "+" + QByteArray::number(frame.x()) + "+" +
+                   QByteArray::number(frame.y()) + " in " + QByteArray::number(area.width()) + "x" +
+                   QByteArray::number(area.height());
+        };
+        QVERIFY2(frame.left() >= area.left() - rounding && frame.top() >= area.top() - rounding &&
+                     frame.right() <= area.right() + rounding &&
+                     frame.bottom() <= area.bottom() + rounding,
+                 where());
+        const QSize least = check->minimumSizeHint().expandedTo(check->minimumSize());
+        QVERIFY2(least.width() <= area.width() / 2 && least.height() <= area.height() / 2,
+                 QByteArray::number(least.width()) + "x" + QByteArray::number(least.height()));
+        for (QLabel* caption : check->findChildren<QLabel*>()) {
+            if (!caption->objectName().endsWith("Caption") || !caption->isVisible())
+                continue;
+            QVERIFY2(caption->height() >= caption->sizeHint().height() &&
+                         caption->width() >= caption->sizeHint().width(),
+                     qPrintable(caption->objectName()));
+        }
     }
 };
 

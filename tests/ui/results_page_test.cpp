@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 using namespace ampsupply;
 
@@ -41,6 +42,30 @@ QString Poppler(const char* tool, const QStringList& arguments) {
             .arg(tool, QString::fromUtf8(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// A word of a PDF page as pdftotext -bbox places it, in points from the
+// paper's top left corner.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+QList<PdfWord> PdfWords(const QString& bbox) {
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+        "([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (auto match = word.globalMatch(bbox); match.hasNext();) {
+        const auto m = match.next();
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
+    }
+    return words;
+}
+
+// The printable area's right edge: A4 (210 mm) less the 15 mm margin, in points.
+constexpr double RightEdgePt = (210 - 15) / 25.4 * 72;
 
 // Runs of blanks count as one, as a PDF's text extraction spaces words its own way.
 QString Words(QString text) {
@@ -63,12 +88,16 @@ class TestResultsPage : public QObject {
     }
 
     // What a reader of the PDF file finds: its pages and size, and its text.
-    void CheckPage(const QString& path, const QStringList& expected) {
+    // pages 0: one or two (the results on the first; the parts' table and
+    // check figures that do not fit there go on to the second).
+    void CheckPage(const QString& path, const QStringList& expected, int pages = 0) {
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         QVERIFY(file.read(5) == "%PDF-");
         const QString info = Poppler(AMPSUPPLY_PDFINFO, {path});
-        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+        const QString count = pages ? QString::number(pages) : QStringLiteral("[12]");
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(count))),
+                 qPrintable(info));
         QVERIFY2(info.contains("(A4)"), qPrintable(info));
         const QString text = Words(Poppler(AMPSUPPLY_PDFTOTEXT, {"-layout", path, "-"}));
         for (const QString& piece : expected)
@@ -157,8 +186,14 @@ private slots:
         Solve(Example1());
         // The printer chosen prints into a PDF file.
         Dialogs& dialogs = program.Provided().dialogs;
-        dialogs.choosePrinter = [this](QPagedPaintDevice& device, QWidget*) {
+        QString proposed;
+        dialogs.choosePrinter = [&, this](QPagedPaintDevice& device, QWidget*) {
             auto& printer = dynamic_cast<QPrinter&>(device);
+            // What the print dialog proposes for Print to File: the document's
+            // name, less a last extension, with ".pdf", in the working folder.
+            static const QRegularExpression extension(QStringLiteral("(.*)\\.\\S+"));
+            const QRegularExpressionMatch match = extension.match(printer.docName());
+            proposed = (match.hasMatch() ? match.captured(1) : printer.docName()) + ".pdf";
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(InFolder("printed.pdf"));
             return true;
@@ -168,6 +203,11 @@ private slots:
         else
             QTest::mouseClick(program.ResultButton("ButtonPrint"), Qt::LeftButton);
         CheckPage(InFolder("printed.pdf"), ShownResults());
+        // That name can be written as it stands.
+        QVERIFY2(proposed.startsWith("AmpSupply") && !proposed.contains(u'/'),
+                 qPrintable(proposed));
+        QFile file(InFolder(proposed));
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(proposed));
     }
 
     void cancelledOrFailedPageLeavesNoFile_data() {
@@ -195,6 +235,36 @@ private slots:
         QCOMPARE(QDir(program.Folder()).entryList({"*.pdf"}, QDir::Files), QStringList());
     }
 
+    // Where the page cannot go: the error box names the file and the
+    // system's reason.
+    void blockedPdfNamesTheReason() {
+        Solve(Example1());
+        // The check window's check joins the page: no check runs on a thread
+        // while saving, since a forked child (the read-only cases) has none.
+        QTest::mouseClick(program.ResultButton("Button3"), Qt::LeftButton);
+        QVERIFY(program.Check().Window());
+        QSignalSpy presented(program.Check().Window(), SIGNAL(checkPresented()));
+        QVERIFY(presented.wait(60000));
+        // And the parts window's picks, for the same reason.
+        QTest::mouseClick(program.ResultButton("ButtonParts"), Qt::LeftButton);
+        QVERIFY(program.PartPicks().Window());
+        QSignalSpy picked(program.PartPicks().Window(), SIGNAL(partsPresented()));
+        QVERIFY(picked.wait(60000));
+        QString chosen;
+        program.Provided().dialogs.savePdf = [&](QWidget*, const QString&) { return chosen; };
+        for (const test::BlockedSave& blocked : test::BlockedSaves) {
+            const std::optional<QString> wrong = SaveBlockedMismatch(
+                blocked, program.Folder(), "page.pdf", [&](const QString& path) {
+                    chosen = path;
+                    QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
+                });
+            if (!wrong)
+                qInfo("%s: this system makes no read-only file system", blocked.name);
+            else
+                QVERIFY2(wrong->isEmpty(), qPrintable(QString(blocked.name) + ": " + *wrong));
+        }
+    }
+
     // The supply check of the results shown joins the page, with the
     // parameters of the design file that is open.
     void checkJoinsThePage_data() {
@@ -210,6 +280,10 @@ private slots:
             DesignDocument file = program.Form1().TypedDesign();
             file.check = {{"mains_voltage", mains}};
             SaveDesignFile(InFolder("amp.ampsupply").toStdString(), file);
+            // The typed design was never saved: Open asks first.
+            program.Provided().dialogs.dropChanges = [](QWidget*, const QString&) {
+                return DropAnswer::Discard;
+            };
             Guarded([&] { program.DesignFiles().OpenFile(InFolder("amp.ampsupply")); });
             QVERIFY(ShownErrorBoxes().isEmpty());
             params.mains_voltage_V = mains;
@@ -231,6 +305,88 @@ private slots:
                    QString::fromUtf8("Transformer load / Нагрузка трансформатора %1 VA")
                        .arg(figure(check.figures.transformer_VA)),
                    QString::fromUtf8("Rails over the measured window")});
+
+        const QList<PdfWord> words =
+            PdfWords(Poppler(AMPSUPPLY_PDFTOTEXT, {"-bbox", InFolder("page.pdf"), "-"}));
+        // The table's header whole: each word on the paper, inside the
+        // printable area, and each cell's words clear of the next cell's
+        // (1 mm at least; a cell too narrow for its text runs into the next).
+        const QStringList header =
+            QString::fromUtf8("Figure / Показатель + arm / Плечо + − arm / Плечо − Unit / Ед.")
+                .split(' ');
+        const qsizetype cellStarts[] = {0, 3, 8, 13};
+        constexpr double mmPt = 72 / 25.4;
+        qsizetype at = 0;
+        while (at < words.size() && words[at].text != header.front())
+            ++at;
+        QVERIFY2(at + header.size() <= words.size(), "no header of the figures table");
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            const PdfWord& word = words[at + i];
+            QCOMPARE(word.text, header[i]);
+            QVERIFY2(word.box.right() <= RightEdgePt - 0.5 * mmPt, qPrintable(word.text));
+            const bool newCell =
+                std::find(std::begin(cellStarts), std::end(cellStarts), i) != std::end(cellStarts);
+            if (i > 0)
+                QVERIFY2(word.box.left() - words[at + i - 1].box.right() >=
+                             (newCell ? 1 * mmPt : -0.1),
+                         qPrintable(words[at + i - 1].text + " against " + word.text));
+        }
+        // The rails' labels, left of their panels below the caption, say the
+        // table's figures: the measured lowest and highest of each rail.
+        qsizetype rails = 0;
+        while (rails < words.size() && words[rails].text != QStringLiteral("Rails"))
+            ++rails;
+        QVERIFY(rails < words.size());
+        QStringList labels;
+        for (qsizetype i = rails + 1; i < words.size(); ++i)
+            if (words[i].box.top() > words[rails].box.bottom() && words[i].box.left() < 100 &&
+                words[i].text != QStringLiteral("V"))
+                labels << words[i].text;
+        QCOMPARE(labels.join(" "), (QStringList{figure(check.steady.plus.rail_max_V),
+                                                figure(check.steady.plus.rail_min_V),
+                                                figure(-check.steady.minus.rail_min_V),
+                                                figure(-check.steady.minus.rail_max_V)})
+                                       .join(" "));
+    }
+
+    // The rails' traces keep clear of their frames: a flat one does not run
+    // along the frame's edge.
+    void railTracesClearOfTheirFrames() {
+        Solve(Example1());
+        CheckOutcome check = RunCheck(program.Solved(), CheckParameters{});
+        ResultsPage page;
+        AddCheckToPage(page, check, '.');
+        const PageFigure& rails = page.figures.back();
+        QVERIFY(rails.caption.startsWith(QStringLiteral("Rails")));
+        for (const bool flat : {false, true}) {
+            if (flat)
+                for (std::vector<double>* v :
+                     {&check.waveforms.rail_plus_V, &check.waveforms.rail_minus_V})
+                    std::fill(v->begin(), v->end(), v->front());
+            page = {};
+            AddCheckToPage(page, check, '.');
+            QImage image(800, 400, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                page.figures.back().draw(painter, QRectF(0, 0, 800, 400));
+            }
+            // Rows of the + panel's frame, from its top line down: the rows
+            // just inside the frame hold nothing but the frame's sides.
+            int top = 0;
+            while (top < 200 && image.pixel(400, top) == qRgb(255, 255, 255))
+                ++top;
+            QVERIFY(top < 200);
+            for (int y = top + 2; y < top + 8; ++y) {
+                int dark = 0;
+                for (int x = 200; x < 600; ++x) // left of the name
+                    dark += qGray(image.pixel(x, y)) < 128;
+                QVERIFY2(dark == 0, qPrintable(QStringLiteral("flat %1, row %2: %3 dark")
+                                                   .arg(flat)
+                                                   .arg(y - top)
+                                                   .arg(dark)));
+            }
+        }
     }
 
     // Every warning of the check wraps to lines of its own beside the
@@ -238,7 +394,8 @@ private slots:
     // printable area (15 mm margins: 282 mm from the paper's top).
     void checkWithEveryWarningFitsThePage() {
         Solve(Example1());
-        program.Form2().SetPageExtension([this](ResultsPage& page) {
+        QStringList warnings;
+        program.Form2().SetPageExtension([this, &warnings](ResultsPage& page) {
             TSupplyDesign design = program.Solved();
             CheckOutcome check = RunCheck(design, CheckParameters{});
             CheckFigures figures = check.figures;
@@ -249,13 +406,24 @@ private slots:
             figures.surge_peak_A = 1e6;
             check.warnings = CheckWarnings(figures, design);
             QCOMPARE(check.warnings.size(), std::size_t{5});
+            for (const CheckWarning& warning : check.warnings) {
+                const WarningText text = TextOf(warning, '.');
+                warnings << QString::fromStdString(text.en) << QString::fromStdString(text.ru);
+            }
             AddCheckToPage(page, check, '.');
         });
         Dialogs& dialogs = program.Provided().dialogs;
         dialogs.savePdf = [this](QWidget*, const QString&) { return InFolder("page.pdf"); };
         QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
-        CheckPage(InFolder("page.pdf"), {QString::fromUtf8("Rails over the measured window"),
-                                         QString::fromUtf8("− rail / Плечо −")});
+        // Every warning whole with what fixes it; the figures go on to a
+        // second page rather than off the first.
+        CheckPage(InFolder("page.pdf"),
+                  warnings + QStringList{QString::fromUtf8("Figures of the check"),
+                                         QString::fromUtf8("Rails over the measured window"),
+                                         QString::fromUtf8("− rail / Плечо −")},
+                  2);
+        QVERIFY(!Poppler(AMPSUPPLY_PDFTOTEXT, {"-layout", InFolder("page.pdf"), "-"})
+                     .contains(QStringLiteral("no room")));
 
         const QString boxes = Poppler(AMPSUPPLY_PDFTOTEXT, {"-bbox", InFolder("page.pdf"), "-"});
         const QRegularExpression word(QStringLiteral("yMax=\"([0-9.]+)\">([^<]*)<"));

@@ -4,11 +4,13 @@
 #include "error_guard.h"
 #include "test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +217,55 @@ void ProgramFixture::Retype(QLineEdit* field, const QString& digits) {
         QTest::keyClicks(field, digits);
 }
 
+namespace {
+
+// While it lives, no widget is painted, a window shown while it lives
+// included: the raster painter hands large fills to a pool of threads, which
+// a forked child has not got, and would wait for them for ever.
+class NothingPainted : public QObject {
+public:
+    NothingPainted() { qApp->installEventFilter(this); }
+    ~NothingPainted() override { qApp->removeEventFilter(this); }
+    NothingPainted(const NothingPainted&) = delete;
+    NothingPainted& operator=(const NothingPainted&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+    }
+};
+
+} // namespace
+
+std::optional<QString> SaveBlockedMismatch(const ampsupply::test::BlockedSave& blocked,
+                                           const QString& folder, const QString& name,
+                                           const std::function<void(const QString&)>& save) {
+    ShownErrorBoxes().clear();
+    const std::optional<std::string> answer = ampsupply::test::SaveBlocked(
+        blocked.obstacle, QFile::encodeName(folder).toStdString(),
+        QFile::encodeName(name).toStdString(), [&](const std::string& local) {
+            const QString path = QFile::decodeName(local.c_str());
+            const NothingPainted unpainted;
+            save(path);
+            QStringList wrong;
+            QStringList shown;
+            for (const ErrorBox& box : ShownErrorBoxes())
+                shown << box.text;
+            ShownErrorBoxes().clear();
+            const QString expected =
+                path + QStringLiteral(": could not be saved (%1)").arg(blocked.reason);
+            if (shown != QStringList{expected})
+                wrong << QStringLiteral("error boxes [%1] instead of [%2]")
+                             .arg(shown.join(QStringLiteral("; ")), expected);
+            if (QFileInfo(path).isFile())
+                wrong << QStringLiteral("a file was written");
+            return wrong.join(QStringLiteral("; ")).toStdString();
+        });
+    if (!answer)
+        return std::nullopt;
+    return QString::fromStdString(*answer);
+}
+
 int RunWindowTest(int argc, char** argv, QObject& test) {
     TApplication application(argc, argv);
     CaptureErrorBoxes();
@@ -242,6 +293,50 @@ QList<QUrl> AddressesOpenedByClicking(QLabel* link, const QUrl& expected) {
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
     QDesktopServices::unsetUrlHandler(expected.scheme());
     return opened.urls;
+}
+
+// Qt's platform side of accessibility, which Qt Gui exports for its
+// platform plug-ins (qpa/qplatformaccessibility.h, in no Debian package of
+// public headers): the offscreen platform keeps it off, and so sends no
+// accessibility event until it is turned on. The declarations name only what
+// is called, as Qt declares it.
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility* accessibility() const;
+};
+class QGuiApplicationPrivate {
+public:
+    static QPlatformIntegration* platform_integration;
+};
+
+namespace {
+
+AccessibilityListener& CurrentAccessibilityListener() {
+    static AccessibilityListener listener;
+    return listener;
+}
+
+} // namespace
+
+bool ListenToAccessibility(AccessibilityListener listener) {
+    CurrentAccessibilityListener() = std::move(listener);
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (CurrentAccessibilityListener())
+            CurrentAccessibilityListener()(*event);
+    });
+    // The offscreen platform does not override the base integration's
+    // accessibility, which is what this calls.
+    QPlatformAccessibility* platform =
+        QGuiApplicationPrivate::platform_integration
+            ? QGuiApplicationPrivate::platform_integration->accessibility()
+            : nullptr;
+    if (platform)
+        platform->setActive(true);
+    return QAccessible::isActive();
 }
 
 #include "window_test_support.moc"

@@ -10,16 +10,22 @@
 #include "application.h"
 #include "check_link.h"
 #include "design_file_controller.h"
+#include "help_pages.h"
+#include "parts_link.h"
 #include "program.h"
 #include "services.h"
+#include "test_support.h"
 
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QAccessibleEvent;
 class QLabel;
 class QLineEdit;
 class QUrl;
@@ -77,7 +83,9 @@ public:
     TForm2& Form2() { return program_->Form2(); }
     TForm3& Form3() { return program_->Form3(); }
     CheckLink& Check() { return program_->Check(); }
+    PartsLink& PartPicks() { return program_->PartPicks(); }
     DesignFileController& DesignFiles() { return program_->DesignFiles(); }
+    HelpPages& Pages() { return program_->Pages(); }
     // The record of the design the results window shows.
     ampsupply::TSupplyDesign Solved();
     QString Folder() const { return folder_->path(); }
@@ -111,6 +119,18 @@ private:
     std::unique_ptr<Program> program_;
 };
 
+// Every save of the windows but the designed report and help file, where
+// it cannot go (test::BlockedSaves): save is handed the path that meets the
+// obstacle, made in folder for a file named name, and saves to it as the user
+// does. Empty when the save showed one error box that names the path and the
+// system's reason ("<path>: could not be saved (Read-only file system)") and
+// left no file there; otherwise what went wrong. Nothing when this system
+// cannot make the obstacle. The read-only cases run in a child process, where
+// nothing is painted (painting may hand work to threads, which a fork lacks).
+std::optional<QString> SaveBlockedMismatch(const ampsupply::test::BlockedSave& blocked,
+                                           const QString& folder, const QString& name,
+                                           const std::function<void(const QString&)>& save);
+
 // main() of a window test: the program's own application object, with
 // error boxes captured instead of shown.
 int RunWindowTest(int argc, char** argv, QObject& test);
@@ -120,6 +140,12 @@ int RunWindowTest(int argc, char** argv, QObject& test);
         TestClass test;                                                                            \
         return RunWindowTest(argc, argv, test);                                                    \
     }
+
+// Turns on the accessibility events a screen reader receives (Qt sends none
+// while no reader listens) and hands each to listener; false when they
+// could not be turned on.
+using AccessibilityListener = std::function<void(QAccessibleEvent& event)>;
+bool ListenToAccessibility(AccessibilityListener listener);
 
 // Clicks a link label and returns the addresses the program asked the
 // desktop to open with the scheme of expected (nothing reaches a browser).

@@ -31,6 +31,9 @@ NATIVE_CLI = pathlib.Path(os.environ.get("AMPSUPPLY_NATIVE_CLI",
                                          ROOT / "build-test/bin/ampsupply-cli")).resolve()
 SITE = pathlib.Path(os.environ.get("AMPSUPPLY_SITE", ROOT / "build-web/site")).resolve()
 HELP_TEXT = ROOT / "resources/help/help_ru.txt"
+HELP_TEXT_EN = ROOT / "resources/help/help_en.txt"
+# axe-core, which scripts/install-deps.sh web installs from tests/web/package-lock.json.
+AXE = ROOT / "tests/web/node_modules/axe-core/axe.min.js"
 
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                   "--no-first-run", "--disable-background-networking",
@@ -73,6 +76,7 @@ class Browser:
             options.add_argument(flag)
         options.add_argument(f"--user-data-dir={self.folder / 'profile'}")
         options.add_argument("--window-size=1280,1000")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         if language:
             options.add_argument(f"--lang={language}")
             options.add_experimental_option("prefs", {"intl.accept_languages": language})
@@ -254,6 +258,9 @@ class PageTest(unittest.TestCase):
              % (SITE / "ampsupply_check.mjs").as_uri()],
             capture_output=True, text=True, check=True).stdout)
         for row in rows:
+            if row["key"] not in reference["figures"]:  # a figure of another load: hidden
+                self.assertFalse(self.by_id("figure-" + row["key"]).is_displayed(), row["key"])
+                continue
             self.assert_shown(self.figure_text(row["key"]),
                               reference["figures"][row["key"]] * row["scale"], row["key"])
         # Each warning marked in its row and said beneath the table.
@@ -309,9 +316,57 @@ class PageTest(unittest.TestCase):
         self.by_id("Button1").click()
         self.assertEqual(self.by_id("ErrorBox-text").text,
                          "'4x' is not a valid floating point value.")
-        self.keys(Keys.ENTER)  # OK gives the focus back
+        self.keys(Keys.ENTER)  # OK gives the focus to the field to blame
         self.assertFalse(self.by_id("ErrorBox").get_attribute("open"))
-        self.assertEqual(self.focused_id(), "Button1")
+        self.assertEqual(self.focused_id(), "Edit1")
+        self.assertEqual(self.by_id("Edit1").get_attribute("aria-invalid"), "true")
+
+    def paste(self, field, text):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                    {"permissions": ["clipboardReadWrite",
+                                                     "clipboardSanitizedWrite"]})
+        self.driver.execute_script("return navigator.clipboard.writeText(arguments[0])", text)
+        self.by_id(field).click()
+        self.keys(Keys.CONTROL, "a")
+        self.keys(Keys.CONTROL, "v")
+
+    def test_a_field_that_cannot_be_read_is_marked_and_focused_after_the_error_box(self):
+        # field, pasted text, the stage's own message
+        cases = [("Edit2", "1e400", "Floating point overflow."),
+                 ("Edit4", "e", "'e' is not a valid floating point value."),
+                 ("Edit7", "1e400", "Floating point overflow.")]
+        for field, text, message in cases:
+            with self.subTest(field=field):
+                self.open()
+                self.type_amplifier("100", "2", "4", "100")
+                if field == "Edit7":
+                    self.by_id("Button1").click()
+                    self.paste(field, text)
+                    self.by_id("Button2").click()
+                else:
+                    self.paste(field, text)
+                    self.by_id("Button1").click()
+                self.assertEqual(self.by_id("ErrorBox-text").text, message)
+                self.assertEqual(self.by_id(field).get_attribute("aria-invalid"), "true")
+                self.keys(Keys.ENTER)
+                self.assertEqual(self.focused_id(), field)
+                # Mended: the mark goes with the changed text.
+                self.keys("5")
+                self.assertIsNone(self.by_id(field).get_attribute("aria-invalid"))
+
+    def test_enter_in_a_field_presses_the_next_button(self):
+        self.open()
+        self.assertEqual(self.by_id("Label1").text, "—")  # nothing recommended yet
+        self.assertIn("Power supply, per arm of the bipolar supply",
+                      self.by_id("GroupBox3-title").text)
+        self.type_amplifier("100", "2", "4", "100")
+        self.keys(Keys.ENTER)  # Apply
+        self.assertEqual(self.focused_id(), "Edit9")
+        self.assertEqual(self.by_id("Edit9").get_attribute("value"), "47")
+        self.assertNotIn(self.by_id("Label1").text, ("—", "0"))
+        self.keys("35", Keys.TAB, "10000", Keys.ENTER)  # Calculate
+        self.assertTrue(self.by_id("Form2").is_displayed())
+        self.assertEqual(self.results(), self.reference(EXAMPLE1)[0])
 
     def test_a_value_out_of_range_is_clamped(self):
         # field typed into, text, the bound written in
@@ -334,12 +389,16 @@ class PageTest(unittest.TestCase):
                 clamped = self.by_id(field)
                 self.assertEqual(clamped.get_attribute("value"), bound)
                 self.assertIn("clamped", clamped.get_attribute("class"))
+                self.assertEqual(clamped.get_attribute("aria-invalid"), "true")
                 self.assertEqual(self.focused_id(), field)
                 self.assertEqual(self.by_id("Label47").text,
                                  "Datas out of range / Значения выходят из диапазона")
                 # The first key in the field takes the yellow away.
                 self.keys(Keys.ARROW_LEFT)
                 self.assertNotIn("clamped", clamped.get_attribute("class"))
+                # A changed text is no longer marked invalid.
+                self.keys(Keys.END, Keys.BACKSPACE)
+                self.assertIsNone(clamped.get_attribute("aria-invalid"))
 
     def test_no_operating_point_leaves_a_note_and_no_results(self):
         self.open()
@@ -356,17 +415,44 @@ class PageTest(unittest.TestCase):
         self.by_id("Edit7").send_keys("0")  # the next change takes the note away
         self.assertEqual(self.by_id("note").text, "")
 
-    def test_help_is_shown_and_saved_with_the_article_address(self):
+    @staticmethod
+    def reflowed(text):
+        """A help text's paragraphs as the page shows them: lines joined."""
+        blocks = [" ".join(line.strip() for line in block.split("\n") if line.strip())
+                  for block in text.split("\n\n")]
+        return [block for block in blocks if block]
+
+    def help_paragraphs(self, language):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll(`#help-text-${arguments[0]} p`)]"
+            ".map((p) => p.textContent)", language)
+
+    def test_help_is_shown_reflowed_in_russian_or_english_and_saved_as_the_russian_text(self):
         self.open()
         self.by_id("Button4").click()
         self.assertEqual(self.focused_id(), "Form3-Button1")
-        shown = self.by_id("Form3-Memo1").get_attribute("value")
         article = self.by_id("Form3-Label1").get_attribute("href")
-        expected = HELP_TEXT.read_text(encoding="utf-8") + article + "\n"
-        self.assertEqual(shown, expected)
+        russian = HELP_TEXT.read_text(encoding="utf-8")
+        # Paragraphs, no hard breaks, the article's address as the last one.
+        self.assertTrue(self.by_id("help-text-ru").is_displayed())
+        self.assertFalse(self.by_id("help-text-en").is_displayed())
+        self.assertEqual(self.help_paragraphs("ru"), [*self.reflowed(russian), article])
+        self.assertEqual(self.by_id("help-text-ru").get_attribute("lang"), "ru")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Form3 textarea"), [])
+        # English beside it, by the switch.
+        self.by_id("help-en").click()
+        self.assertTrue(self.by_id("help-text-en").is_displayed())
+        self.assertFalse(self.by_id("help-text-ru").is_displayed())
+        self.assertEqual(self.by_id("help-en").get_attribute("aria-pressed"), "true")
+        self.assertEqual(self.help_paragraphs("en"),
+                         [*self.reflowed(HELP_TEXT_EN.read_text(encoding="utf-8")), article])
+        # The file saved is the Russian text as it always was.
         self.by_id("Form3-Button2").click()
+        expected = russian + article + "\n"
         self.assertEqual(self.downloaded("Power_Help.txt"),
                          expected.replace("\n", "\r\n").encode("cp1251"))
+        self.by_id("help-ru").click()
+        self.assertTrue(self.by_id("help-text-ru").is_displayed())
 
     def test_every_field_is_named_by_both_captions_and_described_by_its_range(self):
         self.open()
@@ -397,10 +483,12 @@ class PageTest(unittest.TestCase):
         self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
         self.by_id("Form2-Button3").click()
         self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
-        # Ten-second bursts: every point of the sweep's rails takes seconds.
-        field = self.by_id("check-burst_period")
-        field.send_keys(Keys.CONTROL, "a")
-        field.send_keys("10")
+        # Ten-second bursts of a 20 kHz signal: every point of the sweep's
+        # rails takes a second or more.
+        for key, value in (("signal_frequency", "20000"), ("burst_period", "10")):
+            field = self.by_id("check-" + key)
+            field.send_keys(Keys.CONTROL, "a")
+            field.send_keys(value)
         self.wait_for(lambda: self.by_id("check-status").text.startswith("Checked")
                       and not self.by_id("Form4").get_attribute("aria-busy"),
                       "the check with ten-second bursts", seconds=120)
@@ -468,8 +556,264 @@ class PageTest(unittest.TestCase):
                     break
                 time.sleep(0.1)
             self.assertEqual(found[0].text, "32,4")
+            # The legend writes its numbers as the readout does, with the comma.
+            self.by_id("check-rails", driver).send_keys(Keys.ARROW_RIGHT)
+            legend = driver.execute_script(
+                "return document.getElementById('check-rails').previousElementSibling.textContent")
+            readout = self.by_id("check-rails-readout", driver).text
+            self.assertRegex(readout, r"\d,\d")
+            self.assertRegex(legend, r"\d,\d")
+            self.assertNotRegex(legend, r"\d\.\d")
         finally:
             browser.quit()
+
+
+
+# What the browser is asked in the page: contrast ratios as WCAG defines
+# them, and every text or attribute with Cyrillic that is not marked Russian.
+PAGE_CHECKS_JS = r"""
+window.pageChecks = {
+  luminance(colour) {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  },
+  contrast(a, b) {
+    const [x, y] = [this.luminance(a), this.luminance(b)].sort((p, q) => p - q);
+    return (y + 0.05) / (x + 0.05);
+  },
+  // Each plot's curves (their legend's colours) against the plot's face.
+  curveContrasts() {
+    const out = [];
+    for (const plot of document.querySelectorAll('.plot:not([hidden])')) {
+      const face = getComputedStyle(plot).backgroundColor;
+      for (const span of plot.previousElementSibling.querySelectorAll('span[style*="color"]'))
+        out.push([plot.id, span.style.color, face, this.contrast(span.style.color, face)]);
+    }
+    return out;
+  },
+  unmarkedRussian() {
+    const cyrillic = /[\u0400-\u04FF]/;
+    const langOf = (element) => element.closest('[lang]')?.lang ?? '';
+    const found = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const parent = node.parentElement;
+      if (parent.closest('script, style, template')) continue;
+      if (cyrillic.test(node.data) && !langOf(parent).startsWith('ru'))
+        found.push(`text: ${node.data.trim().slice(0, 60)}`);
+    }
+    for (const element of document.body.querySelectorAll('*')) {
+      for (const name of ['aria-label', 'title', 'placeholder', 'alt', 'aria-valuetext']) {
+        const value = element.getAttribute(name);
+        if (value && cyrillic.test(value) && !langOf(element).startsWith('ru'))
+          found.push(`${name} of ${element.id || element.tagName}: ${value.slice(0, 60)}`);
+      }
+    }
+    return found;
+  },
+  // Lists whose shown row is cut and not written out beneath them.
+  cutLists() {
+    const canvas = document.createElement('canvas').getContext('2d');
+    const found = [];
+    for (const list of document.querySelectorAll('select')) {
+      if (list.offsetParent === null) continue;
+      const style = getComputedStyle(list);
+      canvas.font = style.font;
+      const text = list.selectedOptions[0].textContent;
+      const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 20;
+      const below = list.nextElementSibling;
+      const written = below && below.offsetParent !== null && below.textContent === text;
+      if (canvas.measureText(text).width > room && !written) found.push(`${list.id}: ${text}`);
+    }
+    return found;
+  },
+  // Controls smaller than 44 by 44 CSS pixels that are shown.
+  smallTargets() {
+    const found = [];
+    const selector = 'button, input, select, a[href], [tabindex="0"]:not(.plot):not(.table-scroll):not(.help-text)';
+    for (const element of document.querySelectorAll(selector)) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 || element.closest('[hidden], .sr-only, dialog:not([open])')) continue;
+      if (box.width < 43.5 || box.height < 43.5)
+        found.push(`${element.id || element.tagName} ${element.textContent.trim().slice(0, 30)}: ` +
+                   `${box.width.toFixed(1)} x ${box.height.toFixed(1)}`);
+    }
+    return found;
+  },
+};
+"""
+
+
+class PhoneAndAccessTest(PageTest):
+    maxDiff = None
+    """The page with every panel open, in both colour schemes and on a
+    phone's width: axe-core's rules, the curves' contrast, the Russian texts
+    marked, the tap targets, touch over the plots; and the site installed."""
+
+    def open_everything(self):
+        """Example 1 solved, its check and a sweep shown, the help open, and
+        a clamped field with its banner."""
+        self.open()
+        self.type_amplifier("100", "2", "4", "100")
+        self.press_apply()
+        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
+        self.by_id("Form2-Button3").click()
+        self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
+        self.assertFalse(self.by_id("sweep-plot").is_displayed(), "an empty plot before a sweep")
+        self.by_id("sweep-with-check").click()
+        self.by_id("sweep-run").click()
+        self.wait_for(lambda: "points" in self.by_id("sweep-status").text, "the sweep")
+        self.assertTrue(self.by_id("sweep-plot").is_displayed())
+        # The last capacitance whole inside the plot, with its tick.
+        ticks = [label.text for label in self.driver.find_elements(
+            By.CSS_SELECTOR, "#sweep-plot .dygraph-axis-label-x")]
+        self.assertIn("100000", ticks)
+        for plot in ("check-rails", "sweep-plot"):
+            self.by_id(plot).send_keys(Keys.ARROW_RIGHT)  # a readout and a legend with values
+        self.by_id("Button4").click()
+        self.retype("Edit7", "999")
+        self.by_id("Button2").click()
+        self.assertTrue(self.by_id("Label47").text)
+        self.driver.execute_script(PAGE_CHECKS_JS)
+
+    def scheme(self, name):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": name}]})
+
+    def axe(self):
+        self.driver.execute_script(AXE.read_text(encoding="utf-8"))
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, { resultTypes: ['violations'] })"
+            ".then((r) => done(r.violations.map((v) => [v.id, v.nodes.map((n) => n.target.join(' ')"
+            " + ': ' + n.failureSummary.slice(0, 200))])), (e) => done([['error', String(e)]]));")
+        return result
+
+    def test_axe_finds_nothing_and_every_curve_stands_out_in_both_schemes(self):
+        self.driver.set_script_timeout(60)
+        self.open_everything()
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme=scheme):
+                self.scheme(scheme)
+                time.sleep(0.3)
+                self.assertEqual(self.axe(), [])
+                contrasts = self.driver.execute_script("return pageChecks.curveContrasts()")
+                self.assertGreaterEqual(len(contrasts), 3)
+                for plot, colour, face, ratio in contrasts:
+                    self.assertGreaterEqual(ratio, 4.5, f"{plot}: {colour} on {face}")
+        self.scheme("light")
+
+    def test_every_russian_text_is_marked_russian(self):
+        self.open_everything()
+        self.by_id("help-en").click()
+        self.assertEqual(self.driver.execute_script("return pageChecks.unmarkedRussian()"), [])
+
+    def phone(self, width=360):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 5})
+
+    def desktop(self):
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def test_on_a_phone_every_target_is_44_px_and_one_finger_scrolls_over_a_plot(self):
+        self.phone()
+        try:
+            self.open_everything()
+            self.assertEqual(self.driver.execute_script("return pageChecks.smallTargets()"), [])
+            self.assertEqual(self.driver.execute_script("return pageChecks.cutLists()"), [])
+            # Help clear of the results' frame below it.
+            gap = self.driver.execute_script(
+                "return document.getElementById('Form2').getBoundingClientRect().top -"
+                " document.getElementById('Button4').getBoundingClientRect().bottom")
+            self.assertGreaterEqual(gap, 8)
+            # One finger up over the rails: the page scrolls, the plot stays.
+            plot = self.by_id("check-rails")
+            self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", plot)
+            box = self.driver.execute_script(
+                "const b = arguments[0].getBoundingClientRect(); return [b.x, b.y, b.width, b.height]",
+                plot)
+            before = self.driver.execute_script("return window.scrollY")
+            self.swipe_up(box[0] + box[2] / 2, box[1] + box[3] * 0.8)
+            after = self.driver.execute_script("return window.scrollY")
+            self.assertGreater(after, before + 50, "the page did not scroll")
+            self.assertNotIn("touch-active", plot.get_attribute("class"))
+            # A tap hands the touches to the plot: the same swipe scrolls no more.
+            self.touch(box[0] + box[2] / 2, box[1] + box[3] / 2 - (after - before), [])
+            self.assertIn("touch-active", plot.get_attribute("class"))
+            box = self.driver.execute_script(
+                "const b = arguments[0].getBoundingClientRect(); return [b.x, b.y, b.width, b.height]",
+                plot)
+            before = self.driver.execute_script("return window.scrollY")
+            self.swipe_up(box[0] + box[2] / 2, box[1] + box[3] * 0.8)
+            self.assertLess(abs(self.driver.execute_script("return window.scrollY") - before), 2)
+        finally:
+            self.desktop()
+
+    def touch(self, x, y, moves):
+        """One finger down at x, y, moved by each (dx, dy) in turn, then up."""
+        send = functools.partial(self.driver.execute_cdp_cmd, "Input.dispatchTouchEvent")
+        send({"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        for dx, dy in moves:
+            send({"type": "touchMove", "touchPoints": [{"x": x + dx, "y": y + dy}]})
+            time.sleep(0.02)
+        send({"type": "touchEnd", "touchPoints": []})
+        time.sleep(0.3)
+
+    def swipe_up(self, x, y):
+        self.touch(x, y, [(0, -15 * step) for step in range(1, 11)])
+
+    def test_the_served_site_installs_and_opens_offline_after_one_visit(self):
+        handler = functools.partial(QuietHandler, directory=str(SITE))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+        browser = Browser()
+        try:
+            driver = browser.driver
+            self.open(driver, url)
+            driver.set_script_timeout(30)
+            self.assertTrue(driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "navigator.serviceWorker.ready.then(() => done(true), () => done(false));"))
+            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+            self.assertEqual(errors["installabilityErrors"], [])
+            server.shutdown()
+            server.server_close()
+            self.open(driver, url)
+            self.type_amplifier("100", "2", "4", "100", driver=driver)
+            self.by_id("Button1", driver).click()
+            self.assertEqual(self.by_id("Edit9", driver).get_attribute("value"), "47")
+        finally:
+            browser.quit()
+
+    def test_the_single_file_page_from_the_disk_logs_no_error(self):
+        browser = Browser()
+        try:
+            # Alone in a folder, as a user keeps it.
+            alone = browser.folder / "offline.html"
+            shutil.copy(SITE / "offline.html", alone)
+            self.open(browser.driver, alone.as_uri())
+            time.sleep(1)
+            errors = [entry["message"] for entry in browser.driver.get_log("browser")
+                      if entry["level"] == "SEVERE"]
+            self.assertEqual(errors, [])
+        finally:
+            browser.quit()
+
+
+def load_tests(loader, tests, pattern):
+    """Each class's own tests only: the second class borrows the first's helpers."""
+    suite = unittest.TestSuite()
+    for case in (PageTest, PhoneAndAccessTest):
+        names = sorted(name for name in vars(case) if name.startswith("test_"))
+        suite.addTests(case(name) for name in names)
+    return suite
 
 
 if __name__ == "__main__":

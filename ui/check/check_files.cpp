@@ -1,11 +1,11 @@
 #include "check_files.h"
 
 #include "check_window_interface.h"
-#include "report/file_errors.h"
+#include "report/file_messages.h"
 #include "report/safe_file.h"
 
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -46,8 +46,6 @@ void SaveAs(CheckWindowHost& host, QWidget* parent, const SaveRequest& request,
     try {
         ReplaceFile(QFile::encodeName(path).toStdString(), bytes());
     } catch (const SafeFileError& e) {
-        host.ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2")
-                              .arg(QFileInfo(path).absoluteFilePath(),
-                                   QString::fromStdString(ReportIoError(e.error()).what())));
+        host.ShowErrorBox(QString::fromStdString(NotSavedMessage(path.toStdString(), e.error())));
     }
 }

@@ -18,7 +18,8 @@ QByteArray SvgOf(QWidget& widget, const QString& title);
 // A save as the user asks for it: the host asks for the file (with the
 // suggested name in the working folder), then the bytes are made and
 // written by the safe save, which keeps an earlier file whole on failure.
-// A failure shows the error box with the file's name and the cause.
+// A failure shows the error box with the file's name and the system's
+// reason, as every save but the report's and the help file's says it.
 struct SaveRequest {
     QString caption;       // of the file question
     QString suggestedName; // "waveforms.csv"

@@ -18,6 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -58,13 +61,37 @@ QPushButton* SaveButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+// A page that scrolls rather than being cut off or holding the window larger
+// than the screen (a small screen, a scale factor of 1.5 or 2).
+QScrollArea* Scrolled(QWidget* page, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    // No stop of its own on the Tab chain: the keyboard goes to its controls.
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
+}
+
+// 1200 x 940 where that fits the screen's free area, its frame included
+// (about 50 pixels of title bar and borders); else as much as fits.
+void FirstSize(QWidget& window) {
+    constexpr QSize kWanted(1200, 940);
+    constexpr QSize kFrame(16, 50);
+    QSize size = kWanted;
+    if (const QScreen* screen = window.screen())
+        size = size.boundedTo(screen->availableGeometry().size() - kFrame);
+    window.resize(size);
+}
+
 } // namespace
 
 TCheckForm::TCheckForm(CheckWindowHost& host) : host_(host) {
     setObjectName(QStringLiteral("CheckForm"));
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Supply check / Проверка источника"));
-    resize(1200, 940);
+    FirstSize(*this);
 
     checkJob_ = new BackgroundJob(this);
     sweepJob_ = new BackgroundJob(this);
@@ -74,8 +101,8 @@ TCheckForm::TCheckForm(CheckWindowHost& host) : host_(host) {
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
-    tabs_->addTab(CreateCheckTab(), QStringLiteral("Check / Проверка"));
-    tabs_->addTab(CreateSweepTab(), QStringLiteral("Sweeps / Развертки"));
+    tabs_->addTab(Scrolled(CreateCheckTab(), this), QStringLiteral("Check / Проверка"));
+    tabs_->addTab(Scrolled(CreateSweepTab(), this), QStringLiteral("Sweeps / Развертки"));
     tabs_->setAccessibleName(QStringLiteral("Check and sweeps / Проверка и развертки"));
     outdated_ = new QLabel(QString::fromUtf8(OutdatedResultNote), this);
     outdated_->setObjectName(QStringLiteral("outdated"));
@@ -109,6 +136,7 @@ TCheckForm::~TCheckForm() {
 
 QWidget* TCheckForm::CreateCheckTab() {
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("checkPage"));
     parameters_ = new ParameterForm(host_, page);
     figures_ = new FiguresView(page);
     waves_ = new WaveformPanel(page);
@@ -127,11 +155,20 @@ QWidget* TCheckForm::CreateCheckTab() {
         QStringLiteral("The same circuit and run for the ngspice simulator / Та же "
                        "схема и расчет для программы ngspice"));
 
-    auto* left = new QVBoxLayout;
+    // The parameters scroll on their own when the window is not tall enough.
+    auto* leftPart = new QWidget(page);
+    leftPart->setObjectName(QStringLiteral("parametersAndSaves"));
+    auto* left = new QVBoxLayout(leftPart);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(parameters_);
     left->addStretch(1);
     for (QPushButton* button : {saveCsv_, savePng_, saveSvg_, saveNetlist_})
         left->addWidget(button);
+    QScrollArea* leftScroll = Scrolled(leftPart, page);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As wide as the parameters, a vertical scroll bar included.
+    leftScroll->setMinimumWidth(leftPart->minimumSizeHint().width() +
+                                leftScroll->verticalScrollBar()->sizeHint().width());
 
     // The parameters and the saves down the left; the figures above the
     // curves on the right, their share of the height the user's to change.
@@ -142,7 +179,7 @@ QWidget* TCheckForm::CreateCheckTab() {
     results->setChildrenCollapsible(false);
     results->setSizes({380, 480});
     auto* grid = new QGridLayout(page);
-    grid->addLayout(left, 0, 0);
+    grid->addWidget(leftScroll, 0, 0);
     grid->addWidget(results, 0, 1);
     grid->addWidget(checkStatus_, 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -150,6 +187,8 @@ QWidget* TCheckForm::CreateCheckTab() {
     connect(parameters_, &ParameterForm::edited, this,
             [this] { GuardedBy(host_, [this] { ParametersEdited(); }); });
     connect(checkStatus_, &RunStatus::cancelled, this, [this] { CheckCancelled(); });
+    connect(checkStatus_, &RunStatus::runAgain, this,
+            [this] { GuardedBy(host_, [this] { StartCheck(); }); });
     connect(checkStatus_, &RunStatus::becameSlow, this, [this] { SetCheckOutdated(true); });
     connect(saveCsv_, &QPushButton::clicked, this,
             [this] { GuardedBy(host_, [this] { SaveCsv(); }); });
@@ -168,6 +207,7 @@ QWidget* TCheckForm::CreateCheckTab() {
 
 QWidget* TCheckForm::CreateSweepTab() {
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("sweepPage"));
     sweep_ = new SweepPanel(page);
     sweepStatus_ = new RunStatus(*sweepJob_, QStringLiteral("sweep"), page);
     auto* column = new QVBoxLayout(page);
@@ -182,6 +222,8 @@ QWidget* TCheckForm::CreateSweepTab() {
         });
     });
     connect(sweepStatus_, &RunStatus::cancelled, this, [this] { SweepCancelled(); });
+    connect(sweepStatus_, &RunStatus::runAgain, this,
+            [this] { GuardedBy(host_, [this] { StartSweep(); }); });
     connect(sweepStatus_, &RunStatus::becameSlow, this, [this] { sweep_->setEnabled(false); });
     connect(&sweep_->Chart(), &SweepChart::adoptChosen, this,
             [this](Field field, double value) { GuardedBy(host_, [&] { Adopt(field, value); }); });
@@ -330,6 +372,7 @@ void TCheckForm::PresentCheck(CheckOutcome& outcome) {
                                              "выполнена: ") +
                               error);
     }
+    checkStatus_->Announce();
     SetCheckOutdated(false);
     emit checkPresented();
 }

@@ -1,6 +1,8 @@
 #include "figures_view.h"
 
+#include "accessible_texts.h"
 #include "check_look.h"
+#include "sim/figure_rows.h"
 #include "sim/shown_figures.h"
 
 #include <QHeaderView>
@@ -51,7 +53,11 @@ FiguresView::FiguresView(QWidget* parent) : QWidget(parent) {
         const CheckFigureRow& row = rows[static_cast<std::size_t>(r)];
         QTableWidgetItem* caption =
             Cell(Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru));
-        caption->setToolTip(caption->text());
+        // What the figure means, where a builder could mistake it for another.
+        const FigureNote* note = NoteOf(row.key);
+        caption->setToolTip(note ? caption->text() + QStringLiteral("\n") + Utf8(note->en) +
+                                       QStringLiteral("\n") + Utf8(note->ru)
+                                 : caption->text());
         table_->setItem(r, kFigure, caption);
         table_->setItem(r, kUnit, Cell(Utf8(row.unit)));
         if (!row.arm)
@@ -65,7 +71,7 @@ FiguresView::FiguresView(QWidget* parent) : QWidget(parent) {
     warnings_->setTextFormat(Qt::PlainText);
     warnings_->setWordWrap(true);
     warnings_->setAutoFillBackground(true);
-    warnings_->setAccessibleName(QStringLiteral("Warnings / Предупреждения"));
+    ExposeText(*warnings_, QStringLiteral("Warnings / Предупреждения"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -79,14 +85,17 @@ void FiguresView::Show(const CheckOutcome& outcome, char separator) {
     const std::vector<ShownFigure> figures = ShownFigures(outcome, separator);
     for (int r = 0; r < table_->rowCount(); ++r) {
         const ShownFigure& figure = figures[static_cast<std::size_t>(r)];
+        table_->setRowHidden(r, !figure.applies);
         const CheckWarning* warning = figure.warning;
         std::vector<std::string> values{figure.plus};
         if (figure.minus)
             values.push_back(*figure.minus);
         for (std::size_t i = 0; i < values.size(); ++i) {
             QTableWidgetItem* cell = Cell(QString::fromStdString(Marked(figure, values[i])));
-            if (warning)
-                cell->setToolTip(QString::fromStdString(warning->en + " / " + warning->ru));
+            if (warning) {
+                const WarningText text = TextOf(*warning, separator);
+                cell->setToolTip(QString::fromStdString(text.en + " / " + text.ru));
+            }
             table_->setItem(r, kPlus + static_cast<int>(i), cell);
         }
         for (int c = 0; c < kColumns; ++c)
@@ -98,13 +107,13 @@ void FiguresView::Show(const CheckOutcome& outcome, char separator) {
 
     QStringList lines;
     for (const CheckWarning& w : outcome.warnings)
-        lines << QString::fromStdString(WarningLine(w));
+        lines << QString::fromStdString(WarningLine(w, separator));
     QPalette palette = warnings_->palette();
     if (lines.isEmpty()) {
-        warnings_->setText(QString::fromStdString(NoWarningsLine()));
+        ShowText(*warnings_, QString::fromStdString(NoWarningsLine()));
         palette = QPalette();
     } else {
-        warnings_->setText(lines.join(u'\n'));
+        ShowText(*warnings_, lines.join(u'\n'));
         palette.setColor(QPalette::Window, colours.background);
         palette.setColor(QPalette::WindowText, colours.text);
     }
@@ -123,6 +132,6 @@ void FiguresView::Clear() {
                 cell->setBackground(QBrush());
                 cell->setForeground(QBrush());
             }
-    warnings_->setText(QString());
+    ShowText(*warnings_, QString());
     warnings_->setPalette(QPalette());
 }

@@ -1,5 +1,6 @@
 #include "parameter_form.h"
 
+#include "accessible_texts.h"
 #include "calc/number_rules.h"
 #include "check_look.h"
 #include "check_window_interface.h"
@@ -22,12 +23,18 @@ QString Utf8(std::string_view text) {
 }
 
 // The characters a number may have; whether they make one is the core's
-// parse to say, with its error text.
+// parse to say, with its error text. Either "." or "," may be typed as the
+// decimal separator (a Russian keyboard's keypad gives ","; numbers copied
+// from elsewhere often hold "."): the field shows the program's own.
 class NumberCharacters : public QValidator {
 public:
     NumberCharacters(const CheckWindowHost& host, QObject* parent)
         : QValidator(parent), host_(host) {}
     State validate(QString& input, int&) const override {
+        const QChar separator = QLatin1Char(host_.DecimalSeparator());
+        for (QChar& c : input)
+            if (c == u'.' || c == u',')
+                c = separator;
         for (const char32_t c : input.toUcs4())
             if (!IsParameterCharacter(c, host_.DecimalSeparator()))
                 return Invalid;
@@ -72,9 +79,8 @@ ParameterForm::ParameterForm(CheckWindowHost& host, QWidget* parent)
         const int line = static_cast<int>(i);
         auto* caption = new QLabel(Caption(row), this);
         caption->setObjectName(Utf8(row.json_key) + QStringLiteral("Caption"));
-        // A long caption wraps rather than widen the column.
-        caption->setWordWrap(true);
-        caption->setMinimumWidth(280);
+        // Its two lines as they stand: a wrapped label in a grid may be
+        // given less height than its lines need and be cut off.
         auto* edit = new QLineEdit(Typed(ValueOf(CheckParameters{}, row), separator), this);
         edit->setObjectName(Utf8(row.json_key));
         edit->setValidator(new NumberCharacters(host_, edit));
@@ -100,7 +106,7 @@ ParameterForm::ParameterForm(CheckWindowHost& host, QWidget* parent)
     for (const LoadKindRow& row : LoadKindRows())
         load_->addItem(Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru));
     load_->setCurrentIndex(IndexOf(CheckParameters{}.load));
-    load_->setAccessibleName(QStringLiteral("Load / Нагрузка"));
+    NameList(*load_, QStringLiteral("Load / Нагрузка"));
     load_->setAccessibleDescription(
         QStringLiteral("What the rails feed during the check / Что питают плечи при проверке"));
     loadCaption->setBuddy(load_);
@@ -174,8 +180,7 @@ void ParameterForm::Mark(Entry& entry, const QString& error) {
         for (QAction* sign : signs)
             edit.removeAction(sign);
     edit.setToolTip(marked ? error : entry.description + entry.derived);
-    edit.setAccessibleDescription(marked ? kWarningSign + u' ' + error
-                                         : entry.description + entry.derived);
+    Describe(edit, marked ? kWarningSign + u' ' + error : entry.description + entry.derived);
 }
 
 void ParameterForm::Review() {
@@ -215,7 +220,7 @@ void ParameterForm::ShowDerived(const CheckParameters& complete) {
         entry.derived = now;
         if (Error(parsed, entry).isEmpty()) {
             entry.edit->setToolTip(entry.description + now);
-            entry.edit->setAccessibleDescription(entry.description + now);
+            Describe(*entry.edit, entry.description + now);
         }
     }
 }

@@ -15,7 +15,8 @@ class QLineEdit;
 
 // The check's parameters as fields, one per row of the parameter table
 // (CheckParameterRows) with its captions, and the load kind as a list. A
-// field takes digits, the decimal separator, a sign and an exponent; a value
+// field takes digits, the decimal separator ("." or "," typed alike), a sign
+// and an exponent; a value
 // the table refuses marks its field and the note beneath names the field
 // and its accepted range (the core's text). A field whose default is
 // derived from the design may stay empty; it then shows the derived value

@@ -1,5 +1,6 @@
 #include "run_status.h"
 
+#include "accessible_texts.h"
 #include "background_job.h"
 #include "sim/shown_figures.h"
 
@@ -22,7 +23,7 @@ RunStatus::RunStatus(BackgroundJob& job, const QString& name, QWidget* parent)
     text_->setObjectName(name + QStringLiteral("Status"));
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
-    text_->setAccessibleName(QStringLiteral("State / Состояние"));
+    ExposeText(*text_, QStringLiteral("State / Состояние"));
     bar_ = new QProgressBar(this);
     bar_->setObjectName(name + QStringLiteral("Progress"));
     bar_->setRange(0, 1000);
@@ -37,12 +38,20 @@ RunStatus::RunStatus(BackgroundJob& job, const QString& name, QWidget* parent)
         QStringLiteral("Stops the calculation; nothing of it is shown (Escape) / Останавливает "
                        "вычисление; его результаты не показываются (Escape)"));
     cancel_->hide();
+    runAgain_ = new QPushButton(QStringLiteral("Run again / Запустить снова"), this);
+    runAgain_->setObjectName(name + QStringLiteral("RunAgain"));
+    runAgain_->setAccessibleName(runAgain_->text());
+    runAgain_->setAccessibleDescription(
+        QStringLiteral("Starts the cancelled calculation again / Снова запускает прерванное "
+                       "вычисление"));
+    runAgain_->hide();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(text_, 1);
     row->addWidget(bar_);
     row->addWidget(cancel_);
+    row->addWidget(runAgain_);
 
     delay_ = new QTimer(this);
     delay_->setSingleShot(true);
@@ -63,9 +72,15 @@ RunStatus::RunStatus(BackgroundJob& job, const QString& name, QWidget* parent)
     connect(poll_, &QTimer::timeout, this,
             [this] { bar_->setValue(static_cast<int>(job_.Progress() * 1000)); });
     connect(cancel_, &QPushButton::clicked, this, [this] {
+        const bool focused = cancel_->hasFocus();
         job_.Cancel();
         emit cancelled();
+        // Shown first, so that the keyboard focus can stay in this line.
+        runAgain_->show();
+        if (focused)
+            runAgain_->setFocus();
     });
+    connect(runAgain_, &QPushButton::clicked, this, [this] { emit runAgain(); });
     // Escape anywhere in the page this line belongs to.
     if (parent) {
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), parent, nullptr, nullptr,
@@ -78,7 +93,11 @@ RunStatus::RunStatus(BackgroundJob& job, const QString& name, QWidget* parent)
 }
 
 void RunStatus::SetText(const QString& text) {
-    text_->setText(text);
+    ShowText(*text_, text);
+}
+
+void RunStatus::Announce() {
+    AnnounceText(*text_);
 }
 
 QString RunStatus::Text() const {
@@ -86,6 +105,7 @@ QString RunStatus::Text() const {
 }
 
 void RunStatus::Started() {
+    runAgain_->hide();
     // A new job replaces a slow one: its progress goes on showing.
     if (!slow_)
         delay_->start();

@@ -1,5 +1,6 @@
 #include "sweep_view.h"
 
+#include "accessible_texts.h"
 #include "calc/number_text.h"
 #include "check_look.h"
 #include "sweep/sweep_curves.h"
@@ -345,7 +346,7 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
         over_->addItem(Caption(field) + Utf8(SeriesCaption(field)), static_cast<int>(field));
         ranges << Caption(field) + QStringLiteral(": ") + QString::fromStdString(RangeText(field));
     }
-    over_->setAccessibleName(QStringLiteral("Swept value / Изменяемая величина"));
+    NameList(*over_, QStringLiteral("Swept value / Изменяемая величина"));
     over_->setAccessibleDescription(ranges.join(QStringLiteral("; ")));
     auto* overCaption = new QLabel(QStringLiteral("Against / По:"), this);
     overCaption->setBuddy(over_);
@@ -362,7 +363,7 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("sweepReadout"));
     readout_->setTextFormat(Qt::PlainText);
-    readout_->setAccessibleName(QStringLiteral("Selected point / Выбранная точка"));
+    ExposeText(*readout_, QStringLiteral("Selected point / Выбранная точка"));
     readout_->setMinimumHeight(readout_->fontMetrics().height() + 4);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("sweepNote"));
@@ -399,7 +400,8 @@ SweepPanel::SweepPanel(QWidget* parent) : QWidget(parent) {
 
     connect(over_, &QComboBox::currentIndexChanged, this, [this] { emit requestChanged(); });
     connect(withCheck_, &QCheckBox::toggled, this, [this] { emit requestChanged(); });
-    connect(chart_, &SweepChart::readoutChanged, readout_, &QLabel::setText);
+    connect(chart_, &SweepChart::readoutChanged, readout_,
+            [this](const QString& text) { ShowText(*readout_, text); });
 }
 
 Field SweepPanel::Over() const {

@@ -1,5 +1,6 @@
 #include "waveform_view.h"
 
+#include "accessible_texts.h"
 #include "check_look.h"
 #include "sim/waveform_curves.h"
 
@@ -260,7 +261,7 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     span_->addItems({QStringLiteral("Measured window / Окно измерения"),
                      QStringLiteral("Switch-on at high mains, no load / Включение при повышенной "
                                     "сети без нагрузки")});
-    span_->setAccessibleName(QStringLiteral("Span of the curves / Интервал графика"));
+    NameList(*span_, QStringLiteral("Span of the curves / Интервал графика"));
     span_->setAccessibleDescription(
         QStringLiteral("The measured window of the chosen load, or the worst switch-on / Окно "
                        "измерения выбранной нагрузки или худшее включение"));
@@ -272,7 +273,7 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     readout_->setObjectName(QStringLiteral("readout"));
     readout_->setTextFormat(Qt::PlainText);
     readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    readout_->setAccessibleName(QStringLiteral("Readout at the cursor / Значения у курсора"));
+    ExposeText(*readout_, QStringLiteral("Readout at the cursor / Значения у курсора"));
     readout_->setMinimumHeight(readout_->fontMetrics().height() + 4);
 
     auto* top = new QHBoxLayout;
@@ -285,7 +286,8 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(readout_);
 
     connect(span_, &QComboBox::currentIndexChanged, this, [this] { Present(); });
-    connect(chart_, &WaveformChart::readoutChanged, readout_, &QLabel::setText);
+    connect(chart_, &WaveformChart::readoutChanged, readout_,
+            [this](const QString& text) { ShowText(*readout_, text); });
 }
 
 void WaveformPanel::Show(std::shared_ptr<const CheckOutcome> outcome, char separator) {
@@ -315,7 +317,8 @@ void WaveformPanel::Present() {
         chart_->Clear();
         return;
     }
-    const bool bursts = outcome_->parameters.load == LoadKind::Music;
+    const bool bursts = outcome_->parameters.load == LoadKind::Music ||
+                        outcome_->parameters.load == LoadKind::IhfBurst;
     const QString title =
         span_->currentIndex() == 1
             ? QStringLiteral("Worst switch-on, high mains, no load / Худшее включение, "

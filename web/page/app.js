@@ -49,9 +49,24 @@ function onlyDigits(text) {
   return /^[0-9]*$/.test(text ?? '');
 }
 
+// The field's stage button, the next button after it (Apply, Calculate), when
+// it can be pressed: a field of a stage not ready presses nothing further on.
+function nextButton(element) {
+  const next = [...document.querySelectorAll('button')].find((button) =>
+    button.offsetParent !== null &&
+    (element.compareDocumentPosition(button) & Node.DOCUMENT_POSITION_FOLLOWING));
+  return next && !next.disabled ? next : null;
+}
+
 function editKeyDown(event) {
   // Tab moves the focus on; it never reaches the field.
   if (event.key === 'Tab') return;
+  // Enter presses the button the keyboard order reaches next (Apply, Calculate).
+  if (event.key === 'Enter') {
+    event.preventDefault();
+    nextButton(event.target)?.click();
+    return;
+  }
   page.lastKeyWasBackspace = event.key === 'Backspace';
   // Any key clears the yellow mark, even one that types nothing.
   event.target.classList.remove('clamped');
@@ -66,6 +81,8 @@ function editBeforeInput(event) {
 // its text is taken back once it arrives.
 function editInput(event) {
   const field = event.target;
+  // A changed text is no longer the one refused or clamped.
+  field.removeAttribute('aria-invalid');
   if (event.inputType === 'insertCompositionText' && !onlyDigits(event.data)) {
     field.value = field.dataset.accepted ?? '';
     return;
@@ -134,15 +151,32 @@ function presentClamp({ field, text }) {
   // Writing the text is a change like any other for the amplifier fields.
   if (page.amplifierFields.includes(input)) amplifierFieldChange();
   input.classList.add('clamped');
+  input.setAttribute('aria-invalid', 'true');
   focusAndSelect(input);
 }
 
-function showErrorBox(message) {
-  const focused = document.activeElement;
+// The error box with the stage's own text; when one field's text is to
+// blame, that field is marked and takes the focus as the box closes.
+function showErrorBox(message, fieldId) {
+  const focused = fieldId ? byId(fieldId) : document.activeElement;
+  if (fieldId) focused.setAttribute('aria-invalid', 'true');
   const box = byId('ErrorBox');
   byId('ErrorBox-text').textContent = message;
-  box.addEventListener('close', () => focused?.focus(), { once: true });
+  box.addEventListener('close', () => {
+    if (fieldId) focusAndSelect(focused);
+    else focused?.focus();
+  }, { once: true });
+  // The browser gives the focus back, as the box closes, to where it was
+  // before the box opened: the field to blame, so that it is there at once.
+  focused?.focus();
   box.showModal();
+}
+
+function clearMarks(fields) {
+  for (const field of fields) {
+    field.classList.remove('clamped');
+    field.removeAttribute('aria-invalid');
+  }
 }
 
 function showWindow(id, focusId) {
@@ -173,6 +207,45 @@ function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+// --- Lists on a narrow screen ---------------------------------------------
+
+// A list cannot wrap the row it shows: where the row is wider than the list,
+// its whole text is written beneath it (for the eye; the list's own value
+// is what assistive technology reads).
+let textMeasure = null;
+const narrowScreen = window.matchMedia('(max-width: 40rem)');
+
+function rowFits(list) {
+  textMeasure ??= document.createElement('canvas').getContext('2d');
+  const style = getComputedStyle(list);
+  textMeasure.font = style.font;
+  const text = list.selectedOptions[0]?.textContent ?? '';
+  // The room inside the list, less its arrow.
+  const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 24;
+  return textMeasure.measureText(text).width <= room;
+}
+
+function showListRows() {
+  for (const list of document.querySelectorAll('select')) {
+    let shown = list.nextElementSibling;
+    if (!shown?.classList.contains('list-row')) {
+      shown = document.createElement('p');
+      shown.className = 'list-row';
+      shown.setAttribute('aria-hidden', 'true');
+      shown.hidden = true;
+      list.after(shown);
+    }
+    const option = list.selectedOptions[0];
+    // A list not shown is measured when it is; on a wide screen a list is
+    // as wide as its longest row.
+    const fits = !option || list.offsetParent === null || !narrowScreen.matches || rowFits(list);
+    shown.hidden = fits;
+    shown.textContent = fits ? '' : option.textContent;
+    if (option?.lang) shown.lang = option.lang;
+    else shown.removeAttribute('lang');
+  }
+}
+
 // --- The buttons -----------------------------------------------------------
 
 function textsOf(fields) {
@@ -189,7 +262,7 @@ function withModule(action) {
 function apply(amp) {
   hideBanner();
   hideNote();
-  for (const field of page.amplifierFields) field.classList.remove('clamped');
+  clearMarks(page.amplifierFields);
   const outcome = amp.apply({
     fields: textsOf(page.amplifierFields),
     purpose: byId('ComboBox1').selectedIndex,
@@ -198,7 +271,7 @@ function apply(amp) {
   });
   switch (outcome.outcome) {
   case 'error':
-    showErrorBox(outcome.message);
+    showErrorBox(outcome.message, outcome.field);
     break;
   case 'rejected':
     presentClamp(outcome);
@@ -227,7 +300,7 @@ function apply(amp) {
 function calculate(amp) {
   hideBanner();
   hideNote();
-  for (const field of page.supplyFields) field.classList.remove('clamped');
+  clearMarks(page.supplyFields);
   const outcome = amp.calculate({
     Edit9: byId('Edit9').value,
     Edit7: byId('Edit7').value,
@@ -235,7 +308,7 @@ function calculate(amp) {
   });
   switch (outcome.outcome) {
   case 'error':
-    showErrorBox(outcome.message);
+    showErrorBox(outcome.message, outcome.field);
     break;
   case 'rejected':
     presentClamp(outcome);
@@ -276,7 +349,10 @@ function openCheck() {
         figureText: (value, separator) => page.amp.figureText(value, separator),
         timeText: (t, separator) => page.amp.timeText(t, separator),
       }));
-  page.checkPanel.then((panel) => panel.open(design), (error) => {
+  page.checkPanel.then((panel) => {
+    panel.open(design);
+    showListRows();
+  }, (error) => {
     page.checkPanel = null;
     showErrorBox(`The check could not be loaded: ${error}`);
   });
@@ -321,15 +397,21 @@ function connect() {
   byId('Form2-Button3').addEventListener('click', openCheck);
   byId('Form3-Button1').addEventListener('click', () => hideWindow('Form3', 'Button4'));
   byId('Form3-Button2').addEventListener('click', () => withModule((amp) => {
-    download('Power_Help.txt', amp.helpBytes(byId('Form3-Memo1').value));
+    download('Power_Help.txt', amp.helpBytes(byId('Form3-Memo1').textContent));
   }));
   // Escape closes the results and the help as their close boxes do.
   byId('Form2').addEventListener('keydown', (event) => {
     if (event.key === 'Escape') hideWindow('Form2', 'Button2');
   });
+  byId('help-ru').addEventListener('click', () => showHelpIn('ru'));
+  byId('help-en').addEventListener('click', () => showHelpIn('en'));
   byId('Form3').addEventListener('keydown', (event) => {
     if (event.key === 'Escape') hideWindow('Form3', 'Button4');
   });
+  document.addEventListener('change', (event) => {
+    if (event.target instanceof HTMLSelectElement) showListRows();
+  });
+  window.addEventListener('resize', showListRows);
   window.addEventListener('languagechange', () => {
     page.separator = browserDecimalSeparator();
   });
@@ -346,7 +428,23 @@ function showAddresses() {
   more.href = article;
   more.title = article;
   const memo = byId('Form3-Memo1');
-  memo.value = `${memo.defaultValue}${article}\n`;
+  memo.textContent = `${memo.textContent}${article}\n`;
+  for (const language of ['ru', 'en']) {
+    const line = document.createElement('p');
+    const address = document.createElement('a');
+    address.href = article;
+    address.textContent = article;
+    line.append(address);
+    byId(`help-text-${language}`).append(line);
+  }
+}
+
+// The help in one language; the text saved stays the Russian one.
+function showHelpIn(language) {
+  for (const shown of ['ru', 'en']) {
+    byId(`help-text-${shown}`).hidden = shown !== language;
+    byId(`help-${shown}`).setAttribute('aria-pressed', String(shown === language));
+  }
 }
 
 // The page works at once; the module's readiness is marked for scripts
@@ -355,6 +453,7 @@ async function start() {
   page.separator = browserDecimalSeparator();
   showAddresses();
   connect();
+  showListRows();
   try {
     page.amp = await page.loading;
   } catch (error) {
@@ -364,4 +463,15 @@ async function start() {
   document.documentElement.dataset.ready = 'true';
 }
 
+// The served site keeps itself for working offline (service_worker.js); the
+// single-file page, which has everything inside, does not.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http') ||
+      document.getElementById('check-worker-script')) return;
+  navigator.serviceWorker.register('service_worker.js').catch((error) => {
+    console.warn(`The page cannot be kept for offline use: ${error}`);
+  });
+}
+
 start();
+keepForOffline();

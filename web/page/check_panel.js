@@ -130,6 +130,45 @@ class RunProgress {
   }
 }
 
+// --- Russian inside English texts --------------------------------------------
+
+// A run of a text that is Russian: from a Cyrillic letter on, through words,
+// numbers and commas, up to a separator of the bilingual texts (/ = ·).
+const russianRun = /[\u0400-\u04FF][\u0400-\u04FF\w\s,.+\u2212-]*[\u0400-\u04FF\w.]|[\u0400-\u04FF]/g;
+const hasRussian = (text) => /[\u0400-\u04FF]/.test(text);
+
+// The text as nodes, its Russian runs in spans marked lang="ru".
+function marked(text) {
+  const node = document.createDocumentFragment();
+  let at = 0;
+  for (const run of text.matchAll(russianRun)) {
+    node.append(text.slice(at, run.index));
+    const russian = document.createElement('span');
+    russian.lang = 'ru';
+    russian.textContent = run[0];
+    node.append(russian);
+    at = run.index + run[0].length;
+  }
+  node.append(text.slice(at));
+  return node;
+}
+
+function escapeHtml(text) {
+  return text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;')
+      .replaceAll('"', '&quot;');
+}
+
+// The same as HTML, for the charting library's labels and legend.
+function markedHtml(text) {
+  let html = '';
+  let at = 0;
+  for (const run of text.matchAll(russianRun)) {
+    html += `${escapeHtml(text.slice(at, run.index))}<span lang="ru">${escapeHtml(run[0])}</span>`;
+    at = run.index + run[0].length;
+  }
+  return html + escapeHtml(text.slice(at));
+}
+
 // --- The charting library --------------------------------------------------
 
 // dygraphs, copied into the site, loaded with the panel (the single-file
@@ -149,8 +188,23 @@ function loadCharts() {
   });
 }
 
+// The plots' colours of the scheme shown (style.css): the face, the grid,
+// the curves in their tables' order, the mark of the design now solved.
+function plotColours() {
+  const style = getComputedStyle(document.documentElement);
+  const get = (name) => style.getPropertyValue(name).trim();
+  const curves = [];
+  for (let i = 1; get(`--curve-${i}`); ++i) curves.push(get(`--curve-${i}`));
+  return { text: get('--plot-text'), grid: get('--plot-grid'), curves, mark: get('--plot-mark') };
+}
+
+const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
+
 // One plot: the curves, zoom and pan by mouse (dygraphs' own) and by keys
-// on the focused plot, and a readout of the selected sample.
+// on the focused plot, and a readout of the selected sample. On a touch
+// screen one finger scrolls the page over the plot; the plot takes the
+// touches (dygraphs' pan and pinch) with two fingers, or after a tap on it
+// until a tap elsewhere.
 class Plot {
   #Dygraph;
   #element;
@@ -161,11 +215,16 @@ class Plot {
   #labels = [];
   #selected = -1;
   #describe; // (row index) -> readout text
+  #home = null; // the x range the plot opens with (null: its data's)
 
   constructor(Dygraph, element, readout) {
     this.#Dygraph = Dygraph;
     this.#element = element;
     this.#readout = readout;
+    this.#holdOneFinger();
+    darkScheme.addEventListener('change', () => {
+      if (this.#graph) this.#graph.updateOptions(this.#colourOptions());
+    });
     // The curves' names above the plot, not over its top curve on a phone.
     this.#legend = document.createElement('div');
     this.#legend.className = 'plot-legend';
@@ -173,14 +232,54 @@ class Plot {
     element.addEventListener('keydown', (event) => this.#key(event));
   }
 
+  // Touches reach the plot's own handlers (in its canvas, below this
+  // element) only while it is active, or with two fingers; one finger
+  // otherwise scrolls the page (touch-action: pan-y in style.css).
+  #holdOneFinger() {
+    const element = this.#element;
+    let tap = null;
+    const active = () => element.classList.contains('touch-active');
+    element.addEventListener('touchstart', (event) => {
+      tap = event.touches.length === 1 ? { x: event.touches[0].clientX,
+                                           y: event.touches[0].clientY } : null;
+      if (!active() && event.touches.length === 1) event.stopPropagation();
+    }, { capture: true, passive: true });
+    element.addEventListener('touchmove', (event) => {
+      const touch = event.touches[0];
+      if (tap && Math.hypot(touch.clientX - tap.x, touch.clientY - tap.y) > 10) tap = null;
+      if (!active() && event.touches.length === 1) event.stopPropagation();
+    }, { capture: true, passive: true });
+    element.addEventListener('touchend', (event) => {
+      if (!active()) event.stopPropagation();
+      if (tap && event.touches.length === 0) element.classList.add('touch-active');
+      tap = null;
+    }, { capture: true, passive: true });
+    document.addEventListener('touchstart', (event) => {
+      if (!element.contains(event.target)) element.classList.remove('touch-active');
+    }, { passive: true });
+  }
+
+  #colourOptions() {
+    const colours = plotColours();
+    const count = Math.max(1, this.#labels.length - 1);
+    return {
+      colors: Array.from({ length: count }, (_, i) => colours.curves[i % colours.curves.length]),
+      axisLineColor: colours.text,
+      gridLineColor: colours.grid,
+    };
+  }
+
   // rows: [x, y1, y2, ...] (null: no value); labels: the x label then the
-  // curves'; options: more of dygraphs' options; describe(index): the readout.
-  show(rows, labels, options, describe) {
+  // curves'; options: more of dygraphs' options; describe(index): the readout;
+  // format: { x(value), y(value) }, the numbers of the legend as the page writes them.
+  show(rows, labels, options, describe, format) {
     this.#rows = rows;
     this.#labels = labels;
     this.#describe = describe;
     this.#selected = -1;
     this.#readout.textContent = '';
+    this.#element.hidden = false;
+    this.#home = options.dateWindow ?? null;
     const all = {
       labels,
       legend: 'always',
@@ -188,27 +287,47 @@ class Plot {
       labelsSeparateLines: false,
       connectSeparatedPoints: false,
       highlightCallback: (event, x, points, row) => this.#select(row, false),
+      // The curves' names with their Russian marked, their values in the
+      // page's decimal separator.
+      legendFormatter: (data) => this.#legendHtml(data, format),
+      ...this.#colourOptions(),
       ...options,
     };
+    for (const label of ['xlabel', 'ylabel']) if (all[label]) all[label] = markedHtml(all[label]);
     if (this.#graph) {
-      this.#graph.updateOptions({ file: rows, ...all, dateWindow: null, valueRange: null });
+      this.#graph.updateOptions({ file: rows, ...all, dateWindow: all.dateWindow ?? null,
+                                  valueRange: null });
     } else {
       this.#graph = new this.#Dygraph(this.#element, rows, all);
     }
   }
 
-  clear() {
+  #legendHtml(data, format) {
+    const parts = data.series.filter((series) => series.isVisible).map((series) => {
+      const value = data.x === undefined || series.y === undefined || series.y === null ? ''
+        : `: ${escapeHtml(format.y(series.y))}`;
+      return `<span style="color: ${series.color}">${series.dashHTML} ` +
+             `${markedHtml(series.label)}</span>${value}`;
+    });
+    const x = data.x === undefined ? '' : `${escapeHtml(format.x(data.x))}: `;
+    return x + parts.join(' &nbsp; ');
+  }
+
+  // hide: the plot's box goes too (a plot not yet drawn shows no empty box).
+  clear(hide = false) {
     this.#graph?.destroy();
     this.#graph = null;
     this.#rows = [];
     this.#readout.textContent = '';
+    this.#legend.replaceChildren();
+    if (hide) this.#element.hidden = true;
   }
 
   #select(row, move) {
     if (row < 0 || row >= this.#rows.length) return;
     this.#selected = row;
     if (move) this.#graph.setSelection(row);
-    this.#readout.textContent = this.#describe(row);
+    this.#readout.replaceChildren(marked(this.#describe(row)));
   }
 
   #window() {
@@ -221,6 +340,11 @@ class Plot {
     const lowNew = x - (x - low) * factor;
     const highNew = x + (high - x) * factor;
     this.#graph.updateOptions({ dateWindow: [lowNew, highNew] });
+  }
+
+  #reset() {
+    if (this.#home) this.#graph.updateOptions({ dateWindow: this.#home, valueRange: null });
+    else this.#graph.resetZoom();
   }
 
   #pan(share) {
@@ -250,8 +374,8 @@ class Plot {
       '+': () => this.#zoom(0.5),
       '=': () => this.#zoom(0.5),
       '-': () => this.#zoom(2),
-      0: () => this.#graph.resetZoom(),
-      Home: () => this.#graph.resetZoom(),
+      0: () => this.#reset(),
+      Home: () => this.#reset(),
     };
     const action = actions[event.key];
     if (!action) return;
@@ -275,11 +399,26 @@ function caption(en, ru, unit = '') {
   return node;
 }
 
+// An option cannot hold a marked span: one with Russian in it is marked whole.
 function option(value, text) {
   const node = document.createElement('option');
   node.value = value;
   node.textContent = text;
+  if (hasRussian(text)) node.lang = 'ru';
   return node;
+}
+
+// The range of the values with a margin of 3 % of the axis on either side.
+function paddedRange(values, logarithmic) {
+  const low = Math.min(...values);
+  const high = Math.max(...values);
+  if (!(low < high)) return null;
+  if (logarithmic && low > 0) {
+    const factor = (high / low) ** 0.03;
+    return [low / factor, high * factor];
+  }
+  const margin = (high - low) * 0.03;
+  return [low - margin, high + margin];
 }
 
 class CheckPanel {
@@ -341,7 +480,7 @@ class CheckPanel {
       const range = document.createElement('span');
       range.id = `${id}-range`;
       range.className = 'sr-only';
-      range.textContent = row.accepted;
+      range.append(marked(row.accepted));
       const error = document.createElement('p');
       error.id = `${id}-error`;
       error.className = 'field-error';
@@ -430,7 +569,7 @@ class CheckPanel {
     this.#stopSweep();
     this.#design = design;
     this.#sweepDesign = null;
-    this.#plots.sweep.clear();
+    this.#plots.sweep.clear(true);
     byId('sweep-status').textContent = '';
     if (!byId('Form4').hidden) this.#check();
   }
@@ -516,20 +655,21 @@ class CheckPanel {
     for (const row of reply.shown.figures) {
       const warned = Boolean(row.warning);
       const line = byId(`figure-${row.key}`);
+      line.hidden = row.applies === false; // a figure of another load
       line.classList.toggle('warning', warned);
-      line.title = warned ? `${row.warning.en} / ${row.warning.ru}` : '';
+      line.title = warned ? row.warning.en : '';
       byId(`figure-${row.key}-plus`).textContent = row.plus;
       if ('minus' in row) byId(`figure-${row.key}-minus`).textContent = row.minus;
     }
     const warnings = byId('check-warnings');
     // The core's line, its Russian part marked as such.
-    const lines = reply.check.warnings.map((warning) => {
+    const lines = reply.shown.warnings.map((warning) => {
       const line = document.createElement('p');
       line.className = 'warning';
       const russian = document.createElement('span');
       russian.lang = 'ru';
       russian.textContent = warning.ru;
-      line.append(`${this.#tables.warningLead}${warning.en} / `, russian);
+      line.append(marked(`${this.#tables.warningLead}${warning.en} / `), russian);
       return line;
     });
     if (lines.length === 0) {
@@ -564,7 +704,8 @@ class CheckPanel {
         (curve) => `${curve.readout} ${figureText(waves[curve.key][i], separator)} ${curve.unit}`)]
           .join(' · ');
       this.#plots[plot].show(rows, [axes.time, ...curves.map((curve) => curve.legend)],
-                             { xlabel: axes.time, ylabel: axes[axis] }, readout);
+                             { xlabel: axes.time, ylabel: axes[axis] }, readout,
+                             { x: (t) => timeText(t, separator), y: (v) => figureText(v, separator) });
     }
   }
 
@@ -595,9 +736,9 @@ class CheckPanel {
   #cancelSweep() {
     this.#stopSweep();
     this.#sweepDesign = null;
-    this.#plots.sweep.clear();
+    this.#plots.sweep.clear(true);
     const { cancelled } = this.#tables;
-    byId('sweep-status').textContent = `${cancelled.en} / ${cancelled.ru}`;
+    byId('sweep-status').replaceChildren(marked(`${cancelled.en} / ${cancelled.ru}`));
   }
 
   async #sweep() {
@@ -605,7 +746,7 @@ class CheckPanel {
     if (!design) return;
     const over = byId('sweep-over').value;
     const status = byId('sweep-status');
-    status.textContent = 'Sweeping… / Развертка…';
+    status.replaceChildren(marked('Sweeping… / Развертка…'));
     byId('sweep-plot').setAttribute('aria-busy', 'true');
     this.#sweepProgress.started();
     let reply;
@@ -648,6 +789,9 @@ class CheckPanel {
     const log = axis.logarithmic;
     this.#plots.sweep.show(rows, [xLabel, yLabel], {
       xlabel: xLabel, ylabel: curve.unit, drawPoints: true, pointSize: 3,
+      // The end points whole inside the plot, not cut in half by its
+      // edges, and the last one with its tick.
+      dateWindow: paddedRange(points.map((point) => point.value), log),
       axes: { x: { logscale: log } },
       underlayCallback: (canvas, area, graph) => {
         if (current === undefined) return;
@@ -658,14 +802,17 @@ class CheckPanel {
         const x = area.x + share * area.w;
         canvas.save();
         canvas.setLineDash([5, 4]);
-        canvas.strokeStyle = '#555';
+        canvas.strokeStyle = plotColours().mark;
         canvas.beginPath();
         canvas.moveTo(x, area.y);
         canvas.lineTo(x, area.y + area.h);
         canvas.stroke();
         canvas.restore();
       },
-    }, (i) => reply.shown[i].readout);
+    }, (i) => reply.shown[i].readout, {
+      x: (value) => this.#numbers.figureText(value, this.#separator),
+      y: (value) => this.#numbers.figureText(value, this.#separator),
+    });
     const absent = reply.unsolved;
     const withRails = points.filter((point) => point.check && !point.check.error).length;
     const notes = [`${points.length} points / точек`];
@@ -674,7 +821,7 @@ class CheckPanel {
       notes.push('no rails: swept without the check / без данных проверки');
     if (reply.railsLeftOut)
       notes.push(`the check's rails are left out: ${reply.railsLeftOut}`);
-    byId('sweep-status').textContent = notes.join('; ');
+    byId('sweep-status').replaceChildren(marked(notes.join('; ')));
   }
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "check_parameters.h"
+#include "runs.h"
+
+#include <map>
+#include <span>
+#include <utility>
+
+namespace ampsupply {
+
+struct TSupplyDesign;
+
+// The check's circuit run again with one change of the design, to find the
+// change that clears a warning instead of guessing it. Each trial is one
+// steady run at nominal mains; the parameters' derived defaults follow the
+// changed design (a transformer of a higher rating has less winding
+// resistance and leakage), the values the user gave stay. A trial asked
+// again is not run again.
+class RemedyTrials {
+public:
+    // given: the parameters as the user gave them (before WithDefaults);
+    // sine_rail_V: the + rail's mean of the check's own sine run, where the
+    // sine trials start, close to where they settle.
+    RemedyTrials(const CheckParameters& given, StopRequest stop, double sine_rail_V);
+
+    // The output power per channel of the sine at design.PoutSine.
+    double SinePower_W(const TSupplyDesign& design);
+    // The transformer's thermal load under the chosen load.
+    double ThermalLoad_VA(const TSupplyDesign& design);
+    // False when the user gave the winding resistance: a transformer of
+    // another rating then has the same windings in the model.
+    bool RatingSetsTheWindings() const;
+
+private:
+    CheckParameters given_;
+    StopRequest stop_;
+    double sineRail_V_;
+    std::map<std::pair<double, double>, double> sine_, thermal_; // by (rating, capacitance)
+};
+
+// The smallest of the rising candidates for which works holds, when works
+// holds from some candidate on; -1 when none does. The fix is usually near:
+// the first is tried, then the last (none works without it), then the
+// second, the fourth, the eighth... and the halves of the last step, so
+// that the usual cases take one to three trials.
+template <class Works> double FirstThatWorks(std::span<const double> candidates, Works works) {
+    if (candidates.empty())
+        return -1;
+    if (works(candidates.front()))
+        return candidates.front();
+    const std::size_t last = candidates.size() - 1;
+    if (last == 0 || !works(candidates[last]))
+        return -1;
+    std::size_t bad = 0, good = last;
+    for (std::size_t step = 1; bad + step < last; step *= 2) {
+        if (works(candidates[bad + step])) {
+            good = bad + step;
+            break;
+        }
+        bad += step;
+    }
+    while (good - bad > 1) {
+        const std::size_t mid = (bad + good) / 2;
+        (works(candidates[mid]) ? good : bad) = mid;
+    }
+    return candidates[good];
+}
+
+} // namespace ampsupply
