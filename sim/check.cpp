@@ -200,6 +200,12 @@ std::string CheckNetlist(const CheckOutcome& out) {
     return Netlist(out.circuit, {out.steady.end_s, out.steady.start_s, out.steady.end_s});
 }
 
+std::string CheckSwitchOnNetlist(const CheckOutcome& out) {
+    const double period = 1 / out.primary_circuit.secondary.mains_frequency_Hz;
+    return PrimaryNetlist(out.primary_circuit, out.primary_phase_deg * std::numbers::pi / 180,
+                          out.primary_span_s, period / 2000);
+}
+
 CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params,
                       const CheckControl* control) {
     CheckParameters p;
@@ -291,6 +297,9 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         out.primary_A = std::move(primary.primary_A);
         out.primary_soft_t_s = std::move(primary.t_soft_s);
         out.primary_soft_A = std::move(primary.primary_soft_A);
+        out.primary_circuit = primary.in_use;
+        out.primary_phase_deg = primary.in_use_phase_deg;
+        out.primary_span_s = primary.in_use_span_s;
         if (p.load == LoadKind::IhfBurst) {
             const double a = dynamic.burst.amplitude_V, ac = dynamic.continuous_V;
             f.pout_dynamic_W = a * a / (2 * design.Zload);

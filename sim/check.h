@@ -3,6 +3,7 @@
 #include "check_parameters.h"
 #include "circuit.h"
 #include "measurements.h"
+#include "primary_switch_on.h"
 #include "runs.h"
 #include "warnings.h"
 
@@ -98,6 +99,10 @@ struct CheckOutcome {
     double settle_s = 0;                                 // when the measured window starts
     double step_s = 0;                                   // integrator grid step
     double surge_phase_deg = 0;                          // mains phase of the worst switch-on
+    // The primary switch-on with the soft start in use, its phase and span.
+    PrimaryCircuit primary_circuit;
+    double primary_phase_deg = 0;
+    double primary_span_s = 0;
 };
 
 // The supply check of a solved design (each steady state found directly
@@ -146,6 +151,11 @@ MusicRails RunMusicRails(const TSupplyDesign& design, const CheckParameters& par
 // The ngspice netlist of a completed check's chosen load: the same circuit
 // from the same start, measured over the same window (netlist.h).
 std::string CheckNetlist(const CheckOutcome& outcome);
+
+// The ngspice netlist of a completed check's primary switch-on, with the
+// soft start in use, at its worst phase, over the span of its figures
+// (netlist.h: PrimaryNetlist).
+std::string CheckSwitchOnNetlist(const CheckOutcome& outcome);
 
 // The transformer's thermal load over a measured window: U2 times the RMS
 // current of each half-winding over the whole window, what heats it.

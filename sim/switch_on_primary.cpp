@@ -130,7 +130,13 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
                     softCurve.Add(s);
             });
         out.soft.phase_deg = w.phase_deg;
+        out.in_use = c;
+        out.in_use_phase_deg = w.phase_deg;
+        out.in_use_span_s = std::max(curveSpan, bypass + kAfterBypassPeriods * period);
     } else {
+        out.in_use = bare;
+        out.in_use_phase_deg = worst.phase_deg;
+        out.in_use_span_s = curveSpan;
         out.soft = out.plain;
         softCurve = plainCurve;
     }

@@ -60,6 +60,11 @@ struct PrimaryCheck {
     double fuse_withstand_A2s = 0; // derated for repeated switch-ons
     double bridge_ifsm_A = 0;
     std::string_view bridge_name;
+    // The switch-on with the soft start in use (the bare one when none), its
+    // worst phase and the span of its figures' run: what the netlist replays.
+    PrimaryCircuit in_use;
+    double in_use_phase_deg = 0;
+    double in_use_span_s = 0;
     // The primary current of both switch-ons over their first ten mains periods.
     std::vector<double> t_s, primary_A;
     std::vector<double> t_soft_s, primary_soft_A;

@@ -654,7 +654,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Cli, CheckOfExample1) {
     const CliResult r =
-        Run(With(Example1, {"check", "--csv", "{dir}/waves.csv", "--netlist", "{dir}/supply.cir"}));
+        Run(With(Example1, {"check", "--csv", "{dir}/waves.csv", "--netlist", "{dir}/supply.cir",
+                            "--switch-on-netlist", "{dir}/switch_on.cir"}));
     ASSERT_EQ(r.status, 0) << r.err;
     // The design's results, then the check's figures and its warnings.
     EXPECT_TRUE(HasLine(r.out, "Pmax pulse, W", "2 x 182")) << r.out;
@@ -669,6 +670,12 @@ TEST_F(Cli, CheckOfExample1) {
     const std::string netlist = ReadFile(dir_ / "supply.cir");
     EXPECT_NE(netlist.find(".meas tran"), std::string::npos);
     EXPECT_NE(netlist.find("\n.end"), std::string::npos);
+    // The switch-on's: the mains, the suggested soft start, the core from its remanence.
+    const std::string switchOn = ReadFile(dir_ / "switch_on.cir");
+    EXPECT_NE(switchOn.find("VMAINS m0 0 SIN(0 357.7"), std::string::npos) << switchOn;
+    EXPECT_NE(switchOn.find("BSOFT m2 m3 V=i(VPRIM)*390*"), std::string::npos) << switchOn;
+    EXPECT_NE(switchOn.find("CFLUX fl 0 1 ic=0."), std::string::npos) << switchOn;
+    EXPECT_NE(switchOn.find(".meas tran primary_i2t_a2s"), std::string::npos) << switchOn;
 }
 
 // The JSON object's keys are fixed for scripts and other tools.

@@ -5,6 +5,7 @@
 // that the relay's surge is in the run too), on transformers of 30 to
 // 1000 VA at 50 and 60 Hz. Ignoring the remanence in the netlist must show.
 
+#include "sim/check.h"
 #include "sim/check_parameters.h"
 #include "sim/netlist.h"
 #include "sim/ngspice_runner.h"
@@ -133,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "47000", 500, 50},
         PrimaryDesign{"kva1_50Hz", ApplyFields({"150", "2", "8", "100", "4", "0"}, 0, 0), "65",
                       "45000", 1000, 50}));
+
+// The netlist a completed check exports replays its switch-on with the soft
+// start in use: example 1's suggested resistor and delay, the whole run to
+// three periods after the bypass.
+TEST(PrimaryNgspiceExport, ReplaysTheCheckSoftStartFigures) {
+    ASSERT_TRUE(NgspiceAvailable());
+    const CheckOutcome out = RunCheck(Example1(), CheckParameters{});
+    ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
+    const NgspiceRun run = RunNgspice(CheckSwitchOnNetlist(out));
+    ASSERT_TRUE(run.ran) << run.output;
+    const std::map<std::string, double> m = ParseMeasurements(run.output);
+    ASSERT_TRUE(m.count("primary_max_a") && m.count("primary_i2t_a2s")) << run.output;
+    const Pair p{
+        {out.figures.inrush_primary_peak_soft_A, out.figures.inrush_primary_i2t_soft_A2s},
+        {std::max(m.at("primary_max_a"), -m.at("primary_min_a")), m.at("primary_i2t_a2s")}};
+    EXPECT_TRUE(Agree(p)) << Shown(p);
+}
 
 // The planted fault: a netlist that ignores the remanence (the flux starts at
 // zero) misses our worst switch-on by far more than the tolerance.
