@@ -95,4 +95,27 @@ struct FuseMelting {
 // is not finite and positive.
 FuseMelting FuseNominalMeltingI2t(double rating_A);
 
+// Pulse cycle withstand: the share of the nominal melting I^2 t a fuse
+// survives as a pulse repeated the given number of times (10 s or more
+// apart). Littelfuse, Fuseology (Circuit Protection Products and Mounting
+// Accessories, rev. 03/03/17), Chart 2 "Pulse Cycle Withstand Capability".
+struct FusePulseRow {
+    double pulses;
+    double share;
+};
+inline constexpr std::array<FusePulseRow, 4> kFusePulseWithstand = {{
+    {100, 0.48},
+    {1000, 0.38},
+    {10000, 0.29},
+    {100000, 0.22},
+}};
+inline constexpr Source kFusePulseWithstandSource = {
+    "Littelfuse", "Fuseology",
+    "Circuit Protection Products and Mounting Accessories, revised 03/03/17, Chart 2 Pulse "
+    "Cycle Withstand Capability",
+    "http://electronicscatalogs.littelfuse.com/guide/fuse-mounting-accessories/12.php",
+    SourceBasis::MakersSheet};
+// A supply is switched on a few times a day for years: 10,000 switch-ons.
+inline constexpr double kFuseSwitchOnShare = 0.29;
+
 } // namespace ampsupply

@@ -155,12 +155,18 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
         ->type_name("FILE");
     check->add_option("--netlist", c.netlistPath, "Write the ngspice netlist to FILE")
         ->type_name("FILE");
+    check
+        ->add_option("--switch-on-netlist", c.switchOnNetlistPath,
+                     "Write the ngspice netlist of the primary switch-on (worst phase, soft "
+                     "start in use) to FILE")
+        ->type_name("FILE");
     return check;
 }
 
 void AskCheckOutputs(const CheckOptions& check, PendingOutputs& outputs) {
     outputs.Ask("--csv", check.csvPath);
     outputs.Ask("--netlist", check.netlistPath);
+    outputs.Ask("--switch-on-netlist", check.switchOnNetlistPath);
 }
 
 int RunCheckCommand(const CliOptions& options, const CheckOptions& c, PendingOutputs& outputs,
@@ -200,6 +206,8 @@ int RunCheckCommand(const CliOptions& options, const CheckOptions& c, PendingOut
         outputs.Fill("--csv", WaveformsCsv(check.waveforms));
     if (c.netlistPath)
         outputs.Fill("--netlist", CheckNetlist(check));
+    if (c.switchOnNetlistPath)
+        outputs.Fill("--switch-on-netlist", CheckSwitchOnNetlist(check));
     return 0;
 }
 

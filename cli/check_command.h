@@ -23,13 +23,14 @@ namespace ampsupply::cli {
 // ampsupply-cli check: the design's options plus the check's parameters;
 // Apply, Calculate and the supply check; the figures and warnings as text or
 // one JSON object (--json); --csv FILE the waveforms, --netlist FILE the
-// ngspice netlist.
+// ngspice netlist, --switch-on-netlist FILE that of the primary switch-on.
 struct CheckOptions {
     // Each numeric parameter's text as given, by CheckParameter.
     ParameterTexts given;
     std::optional<std::string> load;
     std::optional<std::string> csvPath;
     std::optional<std::string> netlistPath;
+    std::optional<std::string> switchOnNetlistPath;
 };
 
 // Declares the subcommand on app; the design's options stay those of app.

@@ -28,13 +28,14 @@ std::optional<fs::path> FileOf(const std::string& path) {
 } // namespace
 
 const char* const OutputsRule =
-    "Output files (--save-design, --report; check's --csv and --netlist; sweep's\n"
-    "--csv) are written only when the command succeeds, after everything it\n"
-    "prints, and all of them or none: each is written whole beside its place\n"
-    "first, and only when every one is complete are they put in place. A file\n"
-    "that cannot be written is named with the system's reason; then no file is\n"
-    "replaced and the exit status is 1. A symbolic link is written through to\n"
-    "the file it names; a device or pipe (such as /dev/stdout) is written in place.";
+    "Output files (--save-design, --report; check's --csv, --netlist and\n"
+    "--switch-on-netlist; sweep's --csv) are written only when the command\n"
+    "succeeds, after everything it prints, and all of them or none: each is\n"
+    "written whole beside its place first, and only when every one is complete\n"
+    "are they put in place. A file that cannot be written is named with the\n"
+    "system's reason; then no file is replaced and the exit status is 1. A\n"
+    "symbolic link is written through to the file it names; a device or pipe\n"
+    "(such as /dev/stdout) is written in place.";
 
 void PendingOutputs::Ask(std::string_view option, const std::optional<std::string>& path) {
     if (!path)

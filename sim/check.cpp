@@ -2,6 +2,7 @@
 
 #include "calc/float_chars.h"
 #include "calc/supply_design.h"
+#include "catalog/fuses.h"
 #include "circuit.h"
 #include "circuit_equations.h"
 #include "clipping_level.h"
@@ -10,6 +11,7 @@
 #include "netlist.h"
 #include "remedy_trials.h"
 #include "runs.h"
+#include "switch_on_primary.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,10 +27,6 @@ namespace ampsupply {
 
 namespace {
 
-// Slow-blow (T) ratings of the IEC 60127 series, A.
-constexpr double kFuseSeries[] = {0.05, 0.063, 0.08, 0.1, 0.125, 0.16, 0.2, 0.25, 0.315, 0.4,
-                                  0.5,  0.63,  0.8,  1,   1.25,  1.6,  2,   2.5,  3.15,  4,
-                                  5,    6.3,   8,    10,  12.5,  16,   20,  25,   32};
 constexpr double kFuseMargin = 1.5;
 constexpr double kSwitchOnPeriods = 10; // the surge and most of the charging
 
@@ -234,7 +232,7 @@ DynamicPower Dynamic(const TSupplyDesign& design, const CheckParameters& p, cons
 
 double SuggestedFuse_A(double primary) {
     const double need = kFuseMargin * primary;
-    for (double rating : kFuseSeries)
+    for (double rating : kFuseRatings_A)
         if (rating >= need)
             return rating;
     return std::ceil(need);
@@ -246,6 +244,12 @@ double TransformerThermalLoad_VA(const TSupplyDesign& design, const WindowFigure
 
 std::string CheckNetlist(const CheckOutcome& out) {
     return Netlist(out.circuit, {out.steady.end_s, out.steady.start_s, out.steady.end_s});
+}
+
+std::string CheckSwitchOnNetlist(const CheckOutcome& out) {
+    const double period = 1 / out.primary_circuit.secondary.mains_frequency_Hz;
+    return PrimaryNetlist(out.primary_circuit, out.primary_phase_deg * std::numbers::pi / 180,
+                          out.primary_span_s, period / 2000);
 }
 
 CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params,
@@ -280,7 +284,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         const WindowFigures sine = other(LoadKind::Sine, sineCircuit);
         reports.Reached(0.6, 0.8);
         const WindowFigures music = other(LoadKind::Music, musicCircuit);
-        reports.Reached(0.8, 0.9);
+        reports.Reached(0.8, 0.85);
         const double high = 1 + p.mains_tolerance_pct / 100;
         const Circuit idleHigh = BuildCircuit(design, p, CircuitLoad::None, high);
         SwitchOn surge;
@@ -292,7 +296,15 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
             throw RunFailure(e, p, nullptr);
         }
 
+        reports.Reached(0.85, 0.9);
         const WindowFigures& w = steady.figures;
+        PrimaryCheck primary;
+        try {
+            primary = RunPrimaryCheck(design, p, SuggestedFuse_A(w.primary_rms_A),
+                                      w.plus.diode_mean_A, stop);
+        } catch (const SimulationError& e) {
+            throw RunFailure(e, p, nullptr);
+        }
         CheckFigures& f = out.figures;
         // The figures each arm has are the + arm's (the - arm mirrors it).
         for (const CheckFigureRow& row : CheckFigureRows())
@@ -312,6 +324,25 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         f.pout_sine_W = sine.output_power_W;
         f.pout_music_peak_W = music.held_peak_output_V * music.held_peak_output_V / design.Zload;
         f.clipping_share = w.clipping_share;
+        f.inrush_primary_peak_A = primary.plain.peak_A;
+        f.inrush_primary_i2t_A2s = primary.plain.i2t_A2s;
+        f.inrush_primary_peak_soft_A = primary.soft.peak_A;
+        f.inrush_primary_i2t_soft_A2s = primary.soft.i2t_A2s;
+        f.soft_start_ohm = primary.suggested_ohm;
+        f.soft_start_delay_ms = primary.suggested_delay_ms;
+        f.soft_start_energy_J = primary.soft_ohm > 0 ? primary.soft.soft_energy_J : 0;
+        f.fuse_melting_i2t_A2s = primary.fuse_melting_A2s;
+        f.bridge_ifsm_A = primary.bridge_ifsm_A;
+        f.inrush_diode_peak_A = primary.plain.diode_peak_A;
+        out.parameters.soft_start_resistance_ohm = primary.soft_ohm;
+        out.parameters.soft_start_delay_ms = primary.soft_delay_ms;
+        out.primary_t_s = std::move(primary.t_s);
+        out.primary_A = std::move(primary.primary_A);
+        out.primary_soft_t_s = std::move(primary.t_soft_s);
+        out.primary_soft_A = std::move(primary.primary_soft_A);
+        out.primary_circuit = primary.in_use;
+        out.primary_phase_deg = primary.in_use_phase_deg;
+        out.primary_span_s = primary.in_use_span_s;
         if (p.load == LoadKind::IhfBurst) {
             const double a = dynamic.burst.amplitude_V, ac = dynamic.continuous_V;
             f.pout_dynamic_W = a * a / (2 * design.Zload);

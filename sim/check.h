@@ -3,6 +3,7 @@
 #include "check_parameters.h"
 #include "circuit.h"
 #include "measurements.h"
+#include "primary_switch_on.h"
 #include "runs.h"
 #include "warnings.h"
 
@@ -39,6 +40,17 @@ struct CheckFigures {
     double pout_sine_W = 0;
     double pout_music_peak_W = 0;
     double clipping_share = 0;
+    // Switch-on seen from the mains (switch_on_primary.h).
+    double inrush_primary_peak_A = 0;
+    double inrush_primary_i2t_A2s = 0;
+    double inrush_primary_peak_soft_A = 0;
+    double inrush_primary_i2t_soft_A2s = 0;
+    double soft_start_ohm = 0;      // suggested; 0: none needed
+    double soft_start_delay_ms = 0; // suggested
+    double soft_start_energy_J = 0; // taken by the resistor in use
+    double fuse_melting_i2t_A2s = 0;
+    double bridge_ifsm_A = 0;
+    double inrush_diode_peak_A = 0; // largest diode current of the primary switch-on
     // Under the IHF burst only (0 under the other loads): the dynamic power,
     // a sine of the burst's crest at the clipping point, and its ratio to the
     // continuous power at the clipping point, in dB (RunCheck).
@@ -74,6 +86,9 @@ struct CheckOutcome {
     std::vector<CheckWarning> warnings;
     Waveforms waveforms; // the measured window of the chosen load
     Waveforms switch_on; // the worst switch-on of the surge figures, its first mains periods
+    // The primary current of the worst switch-on without and with the soft
+    // start, its first ten mains periods (switch_on_primary.h).
+    std::vector<double> primary_t_s, primary_A, primary_soft_t_s, primary_soft_A;
 
     std::vector<CheckNote> notes;
 
@@ -84,6 +99,10 @@ struct CheckOutcome {
     double settle_s = 0;                                 // when the measured window starts
     double step_s = 0;                                   // integrator grid step
     double surge_phase_deg = 0;                          // mains phase of the worst switch-on
+    // The primary switch-on with the soft start in use, its phase and span.
+    PrimaryCircuit primary_circuit;
+    double primary_phase_deg = 0;
+    double primary_span_s = 0;
 };
 
 // The supply check of a solved design (each steady state found directly
@@ -133,12 +152,18 @@ MusicRails RunMusicRails(const TSupplyDesign& design, const CheckParameters& par
 // from the same start, measured over the same window (netlist.h).
 std::string CheckNetlist(const CheckOutcome& outcome);
 
+// The ngspice netlist of a completed check's primary switch-on, with the
+// soft start in use, at its worst phase, over the span of its figures
+// (netlist.h: PrimaryNetlist).
+std::string CheckSwitchOnNetlist(const CheckOutcome& outcome);
+
 // The transformer's thermal load over a measured window: U2 times the RMS
 // current of each half-winding over the whole window, what heats it.
 double TransformerThermalLoad_VA(const TSupplyDesign& design, const WindowFigures& window);
 
 // The fuse for a primary current: the smallest slow-blow (T) rating of the
-// IEC 60127 series that is at least 1.5 times the thermal RMS current.
+// IEC 60127 series (catalog/fuses.h) that is at least 1.5 times the thermal
+// RMS current.
 double SuggestedFuse_A(double primary_rms_A);
 
 } // namespace ampsupply

@@ -46,6 +46,14 @@ struct CheckParameters {
     std::optional<double> load_resistance_ohm;
     double signal_frequency_Hz = 1000;
     double burst_period_s = 1;
+    // The primary side at switch-on (primary_switch_on.h; defaults in circuit.h).
+    double mains_impedance_ohm = 0.4;
+    double no_load_current_pct = 2;
+    double saturation_knee_pct = 120;
+    double air_core_pct = 0.01;
+    double remanence_pct = 60;
+    std::optional<double> soft_start_resistance_ohm; // 0: none; empty: the suggested one
+    std::optional<double> soft_start_delay_ms;       // empty: the suggested one
 
     friend bool operator==(const CheckParameters&, const CheckParameters&) = default;
 };
@@ -66,6 +74,13 @@ enum class CheckParameter : std::uint8_t {
     LoadResistance,
     SignalFrequency,
     BurstPeriod,
+    MainsImpedance,
+    NoLoadCurrent,
+    SaturationKnee,
+    AirCore,
+    Remanence,
+    SoftStartResistance,
+    SoftStartDelay,
     Count,
 };
 
@@ -97,7 +112,14 @@ struct CheckParameterRow {
 //   signal 1 kHz: the usual rating frequency of amplifier power;
 //   burst period 1 s: long against the mains period, short against the
 //     thermal time of the transformer;
-//   regulation, winding resistance, leakage, ESR, load resistance: derived (circuit.h).
+//   regulation, winding resistance, leakage, ESR, load resistance: derived (circuit.h);
+//   mains impedance 0.4 Ohm (with 0.25 Ohm reactance at 50 Hz): the reference
+//     impedance of IEC 60725 for 230 V single phase (phase plus neutral);
+//   no-load current 2 % of the rated primary current, knee 120 % of the
+//     working peak flux, air core 0.01 % of the unsaturated inductance,
+//     remanence 60 % of the knee: typical values of toroids (circuit.h says
+//     how each is reasoned), not a maker's figures;
+//   soft-start resistor and delay: suggested by the check (check.h).
 // clang-format off
 inline constexpr std::array<CheckParameterRow, CheckParameterCount> CheckParameterTable{{
     {CheckParameter::MainsVoltage, "mains_voltage", "--mains-voltage", "Mains voltage, V",
@@ -132,6 +154,28 @@ inline constexpr std::array<CheckParameterRow, CheckParameterCount> CheckParamet
      &CheckParameters::signal_frequency_Hz, nullptr},
     {CheckParameter::BurstPeriod, "burst_period", "--burst-period", "Burst period, s",
      "Период пачек, с", "s", 0.05, 10, false, &CheckParameters::burst_period_s, nullptr},
+    {CheckParameter::MainsImpedance, "mains_impedance", "--mains-impedance",
+     "Mains source resistance, Ohm", "Активное сопротивление сети, Ом", "Ohm", 0, 10, false,
+     &CheckParameters::mains_impedance_ohm, nullptr},
+    {CheckParameter::NoLoadCurrent, "no_load_current", "--no-load-current",
+     "No-load current, % of rated primary current", "Ток холостого хода, % от номинального",
+     "%", 0.1, 50, false, &CheckParameters::no_load_current_pct, nullptr},
+    {CheckParameter::SaturationKnee, "saturation_knee", "--saturation-knee",
+     "Core saturation knee, % of working peak flux",
+     "Колено насыщения сердечника, % от рабочего потока", "%", 100, 300, false,
+     &CheckParameters::saturation_knee_pct, nullptr},
+    {CheckParameter::AirCore, "air_core", "--air-core",
+     "Saturated inductance, % of unsaturated", "Индуктивность в насыщении, % от ненасыщенной",
+     "%", 0.001, 10, false, &CheckParameters::air_core_pct, nullptr},
+    {CheckParameter::Remanence, "remanence", "--remanence", "Remanent flux, % of the knee",
+     "Остаточный поток, % от колена", "%", 0, 95, false, &CheckParameters::remanence_pct,
+     nullptr},
+    {CheckParameter::SoftStartResistance, "soft_start_resistance", "--soft-start-resistance",
+     "Soft-start resistor, Ohm (0: none)", "Резистор плавного пуска, Ом (0: нет)", "Ohm", 0, 1000,
+     false, nullptr, &CheckParameters::soft_start_resistance_ohm},
+    {CheckParameter::SoftStartDelay, "soft_start_delay", "--soft-start-delay",
+     "Soft-start bypass delay, ms", "Задержка шунтирования плавного пуска, мс", "ms", 10, 5000,
+     false, nullptr, &CheckParameters::soft_start_delay_ms},
 }};
 // clang-format on
 

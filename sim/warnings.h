@@ -48,17 +48,19 @@ enum class NumberKind : unsigned char {
 // A warning's row. Its texts hold "{value}" and "{limit}"; raised tells
 // from the figure and its limit whether it fires; advise adds the remedies
 // (trials: the re-runs, or nullptr where there is no check to re-run, and
-// then only what needs none).
+// then only what needs none); applies, where given, tells whether the row
+// is looked at at all for these figures.
 struct WarningRow {
     std::string_view code;
     double CheckFigures::*figure;
-    double (*limit)(const TSupplyDesign& design);
+    double (*limit)(const CheckFigures& figures, const TSupplyDesign& design);
     bool (*raised)(double value, double limit);
     NumberKind limit_kind;
     std::string_view fact_en;
     std::string_view fact_ru;
     void (*advise)(CheckWarning& warning, const CheckFigures& figures, const TSupplyDesign& design,
                    RemedyTrials* trials);
+    bool (*applies)(const CheckFigures& figures) = nullptr;
 };
 
 // A remedy's texts; "{0}", "{1}" are its numbers, written as kinds says.

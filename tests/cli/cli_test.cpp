@@ -654,7 +654,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Cli, CheckOfExample1) {
     const CliResult r =
-        Run(With(Example1, {"check", "--csv", "{dir}/waves.csv", "--netlist", "{dir}/supply.cir"}));
+        Run(With(Example1, {"check", "--csv", "{dir}/waves.csv", "--netlist", "{dir}/supply.cir",
+                            "--switch-on-netlist", "{dir}/switch_on.cir"}));
     ASSERT_EQ(r.status, 0) << r.err;
     // The design's results, then the check's figures and its warnings.
     EXPECT_TRUE(HasLine(r.out, "Pmax pulse, W", "2 x 182")) << r.out;
@@ -669,6 +670,12 @@ TEST_F(Cli, CheckOfExample1) {
     const std::string netlist = ReadFile(dir_ / "supply.cir");
     EXPECT_NE(netlist.find(".meas tran"), std::string::npos);
     EXPECT_NE(netlist.find("\n.end"), std::string::npos);
+    // The switch-on's: the mains, the suggested soft start, the core from its remanence.
+    const std::string switchOn = ReadFile(dir_ / "switch_on.cir");
+    EXPECT_NE(switchOn.find("VMAINS m0 0 SIN(0 357.7"), std::string::npos) << switchOn;
+    EXPECT_NE(switchOn.find("BSOFT m2 m3 V=i(VPRIM)*390*"), std::string::npos) << switchOn;
+    EXPECT_NE(switchOn.find("CFLUX fl 0 1 ic=0."), std::string::npos) << switchOn;
+    EXPECT_NE(switchOn.find(".meas tran primary_i2t_a2s"), std::string::npos) << switchOn;
 }
 
 // The JSON object's keys are fixed for scripts and other tools.
@@ -685,11 +692,27 @@ TEST_F(Cli, CheckJsonKeys) {
     EXPECT_EQ(keys(j), (std::vector<std::string>{"parameters", "figures", "warnings", "notes",
                                                  "steady_state"}));
     EXPECT_EQ(j["steady_state"], "periodic");
-    EXPECT_EQ(keys(j["parameters"]),
-              (std::vector<std::string>{"mains_voltage", "mains_frequency", "mains_tolerance",
-                                        "regulation", "winding_resistance", "leakage", "diode_vf",
-                                        "diode_r", "esr", "cap_tolerance", "load",
-                                        "load_resistance", "signal_frequency", "burst_period"}));
+    EXPECT_EQ(keys(j["parameters"]), (std::vector<std::string>{"mains_voltage",
+                                                               "mains_frequency",
+                                                               "mains_tolerance",
+                                                               "regulation",
+                                                               "winding_resistance",
+                                                               "leakage",
+                                                               "diode_vf",
+                                                               "diode_r",
+                                                               "esr",
+                                                               "cap_tolerance",
+                                                               "load",
+                                                               "load_resistance",
+                                                               "signal_frequency",
+                                                               "burst_period",
+                                                               "mains_impedance",
+                                                               "no_load_current",
+                                                               "saturation_knee",
+                                                               "air_core",
+                                                               "remanence",
+                                                               "soft_start_resistance",
+                                                               "soft_start_delay"}));
     EXPECT_EQ(j["parameters"]["load"], "sine");
     EXPECT_EQ(j["parameters"]["mains_voltage"], 230.0);
     EXPECT_EQ(keys(j["figures"]), (std::vector<std::string>{"rail_mean_V",
@@ -711,7 +734,17 @@ TEST_F(Cli, CheckJsonKeys) {
                                                             "cap_voltage_high_mains_V",
                                                             "pout_sine_W",
                                                             "pout_music_peak_W",
-                                                            "clipping_share"}));
+                                                            "clipping_share",
+                                                            "inrush_primary_peak_A",
+                                                            "inrush_primary_i2t_A2s",
+                                                            "inrush_primary_peak_soft_A",
+                                                            "inrush_primary_i2t_soft_A2s",
+                                                            "soft_start_ohm",
+                                                            "soft_start_delay_ms",
+                                                            "soft_start_energy_J",
+                                                            "fuse_melting_i2t_A2s",
+                                                            "bridge_ifsm_A",
+                                                            "inrush_diode_peak_A"}));
     ASSERT_FALSE(j["warnings"].empty());
     for (const auto& warning : j["warnings"]) {
         EXPECT_EQ(keys(warning),
@@ -733,9 +766,10 @@ TEST_F(Cli, IhfBurstAddsTheDynamicFigures) {
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(j["parameters"]["load"], "ihf-burst");
     const nlohmann::ordered_json& figures = j["figures"];
-    ASSERT_EQ(figures.size(), 22u);
+    // The 30 figures of every load, then the two of the burst.
+    ASSERT_EQ(figures.size(), 32u);
     auto last = figures.items().begin();
-    std::advance(last, 20);
+    std::advance(last, 30);
     EXPECT_EQ(last.key(), "pout_dynamic_W");
     EXPECT_EQ(std::next(last).key(), "dynamic_headroom_dB");
     EXPECT_GT(figures["pout_dynamic_W"].get<double>(), 0);

@@ -2,6 +2,7 @@
 // is refused.
 
 #include "catalog/bridges.h"
+#include "design/check_values.h"
 #include "design/design_file.h"
 #include "design/design_json.h"
 #include "test_support.h"
@@ -43,6 +44,19 @@ DesignDocument EmptyDesign() {
 DesignDocument WithCheck() {
     DesignDocument design = Example1Design();
     design.check = {{"mains_voltage", 230.0}, {"diode_r_ohm", 0.017}, {"load", "music"}};
+    return design;
+}
+
+// The switch-on's parameters, all optional keys of format 1.
+DesignDocument WithSwitchOn() {
+    DesignDocument design = WithCheck();
+    design.check.insert({{"mains_impedance", 0.8},
+                         {"no_load_current", 3.5},
+                         {"saturation_knee", 118.0},
+                         {"air_core", 0.2},
+                         {"remanence", 60.0},
+                         {"soft_start_resistance", 47.0},
+                         {"soft_start_delay", 250.0}});
     return design;
 }
 
@@ -103,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, DesignRoundTrip,
                          testing::Values(RoundTripCase{"example1", Example1Design()},
                                          RoundTripCase{"empty_fields_no_rows", EmptyDesign()},
                                          RoundTripCase{"check_parameters", WithCheck()},
+                                         RoundTripCase{"switch_on", WithSwitchOn()},
                                          RoundTripCase{"part_choices", WithParts()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -118,6 +133,43 @@ TEST(DesignJson, MissingKeysAreAFreshWindowsAndUnknownKeysAreIgnored) {
 
 // A file without "parts" still reads and writes as format 1 with every part
 // picked; one with them is format 1 too, and an older reader ignores them.
+// The switch-on's values read back as parameters, and one out of its range
+// refused with the file and the field named.
+TEST(DesignJson, SwitchOnValuesAreReadAndRangeChecked) {
+    const DesignDocument design = ParseDesign(DesignJson(WithSwitchOn(), File), File);
+    EXPECT_NE(DesignJson(design, File).find("\"format\": 1"), std::string::npos);
+    const CheckParameters p = CheckParametersOf(design.check, File);
+    EXPECT_EQ(p.remanence_pct, 60);
+    EXPECT_EQ(p.soft_start_resistance_ohm, 47);
+    EXPECT_EQ(p.soft_start_delay_ms, 250);
+    const struct {
+        const char* key;
+        double value;
+        const char* field;
+    } cases[] = {
+        {"mains_impedance", -0.1, "Mains source resistance"},
+        {"no_load_current", 0, "No-load current"},
+        {"saturation_knee", 50, "Core saturation knee"},
+        {"air_core", 0, "Saturated inductance"},
+        {"remanence", 150, "Remanent flux"},
+        {"soft_start_resistance", 1e6, "Soft-start resistor"},
+        {"soft_start_delay", 99999, "Soft-start bypass delay"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, CheckValue> values = design.check;
+        values[c.key] = c.value;
+        try {
+            CheckParametersOf(values, File);
+            ADD_FAILURE() << c.key << " accepted";
+        } catch (const DesignError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(File + ": ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.field), std::string::npos) << message;
+            EXPECT_NE(message.find("out of range"), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(DesignJson, PartChoicesAreAnOptionalObjectOfFormatOne) {
     EXPECT_EQ(DesignJson(Example1Design(), File).find("\"parts\""), std::string::npos);
     const std::string saved = DesignJson(WithParts(), File);
