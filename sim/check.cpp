@@ -255,7 +255,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         } catch (const SimulationError& e) {
             throw RunFailure(e, p, nullptr);
         }
-        progress(0.95);
+        progress(0.85);
         CheckFigures& f = out.figures;
         // The figures each arm has are the + arm's (the - arm mirrors it).
         for (const CheckFigureRow& row : CheckFigureRows())
@@ -304,8 +304,6 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         progress(0.9);
         RemedyTrials trials(params, stop, sine.plus.rail_mean_V);
         out.warnings = CheckWarnings(f, design, &trials);
-        AddSwitchOnWarnings(out.warnings, f, primary.plain.diode_peak_A, primary.bridge_name,
-                            primary.soft_ohm, primary.soft_delay_ms);
         if (std::optional<CheckNote> note =
                 LeakageNote(p, {&main, &sineCircuit, &musicCircuit, &idleHigh}))
             out.notes.push_back(*std::move(note));

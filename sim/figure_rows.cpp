@@ -68,7 +68,7 @@ constexpr std::array kRows{
                    &F::inrush_primary_peak_soft_A, nullptr, ""},
     CheckFigureRow{"inrush_primary_i2t_soft_A2s", "Switch-on primary I²t with soft start",
                    "I²t первичной цепи при включении с плавным пуском", "A²s", 1,
-                   &F::inrush_primary_i2t_soft_A2s, nullptr, ""},
+                   &F::inrush_primary_i2t_soft_A2s, nullptr, "fuse_inrush_soft"},
     CheckFigureRow{"soft_start_ohm", "Soft-start resistor, suggested (0: none needed)",
                    "Резистор плавного пуска, рекомендуемый (0: не нужен)", "Ohm", 1,
                    &F::soft_start_ohm, nullptr, ""},

@@ -1,7 +1,9 @@
 #include "netlist.h"
 
 #include "calc/float_chars.h"
+#include "primary_switch_on.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -48,19 +50,27 @@ struct NetlistText {
     void Line(const std::string& line) { text += line + "\n"; }
 };
 
-// Half-windings: source, winding resistance, leakage, current sense.
-void Windings(const Circuit& c, NetlistText& s) {
-    const double phaseDeg = c.start_phase_rad * 180 / std::numbers::pi;
+// Half-windings: source, winding resistance, leakage, current sense. Each
+// source is the line source(name, node, sign) writes.
+template <typename Source> void Windings(const Circuit& c, NetlistText& s, Source source) {
     const char* names[2] = {"a", "b"};
     for (int w = 0; w < 2; ++w) {
         const std::string n = names[w];
-        const double amplitude = w == 0 ? c.source_amplitude_V : -c.source_amplitude_V;
-        s.Line("VS" + n + " s" + n + " 0 SIN(0 " + N(amplitude) + " " + N(c.mains_frequency_Hz) +
-               " 0 0 " + N(phaseDeg) + ")");
+        s.Line(source(n, w == 0 ? 1.0 : -1.0));
         s.Line("RW" + n + " s" + n + " r" + n + " " + N(c.winding_resistance_ohm[w]));
         s.Line("LW" + n + " r" + n + " l" + n + " " + N(c.leakage_H[w]) + " ic=0");
         s.Line("VM" + n + " l" + n + " " + n + " 0");
     }
+}
+
+// The half-windings driven by sine sources of their own, as the steady runs
+// take them.
+void Windings(const Circuit& c, NetlistText& s) {
+    const double phaseDeg = c.start_phase_rad * 180 / std::numbers::pi;
+    Windings(c, s, [&](const std::string& n, double sign) {
+        return "VS" + n + " s" + n + " 0 SIN(0 " + N(sign * c.source_amplitude_V) + " " +
+               N(c.mains_frequency_Hz) + " 0 0 " + N(phaseDeg) + ")";
+    });
 }
 
 // Bridge: D1 a->p, D2 b->p, D3 n->a, D4 n->b, each with a current sense.
@@ -163,6 +173,55 @@ void Analysis(const NetlistTiming& t, NetlistText& s) {
         s.Line(std::string(".meas tran ") + m.name + " " + m.kind + " " + m.what + window);
 }
 
+// The mains at the switch-on's phase behind its resistance (with the
+// primary winding's) and inductance, then the soft-start resistor, shorted
+// by the relay's contact at the bypass, then the primary's current sense into node pm.
+void Mains(const PrimaryCircuit& c, double phase_rad, NetlistText& s) {
+    s.Line("VMAINS m0 0 SIN(0 " + N(c.mains_amplitude_V) + " " + N(c.secondary.mains_frequency_Hz) +
+           " 0 0 " + N(phase_rad * 180 / std::numbers::pi) + ")");
+    s.Line("RSERIES m0 m1 " + N(std::max(c.series_ohm, 1e-6)));
+    if (c.series_H > 0)
+        s.Line("LSERIES m1 m2 " + N(c.series_H) + " ic=0");
+    else
+        s.Line("VSERIES m1 m2 0");
+    if (c.soft_start_ohm > 0) {
+        // The resistor as the voltage it drops, i R (1 - k), k the relay's
+        // control stepping to 1 over 1 us at the bypass: once bypassed the
+        // two nodes are one (a resistor shorted by a switch or a large
+        // conductance stalls ngspice on the surge that follows).
+        const std::string at = N(c.bypass_s), after = N(c.bypass_s + 1e-6);
+        s.Line("VRELAY k 0 PWL(0 0 " + at + " 0 " + after + " 1)");
+        s.Line("BSOFT m2 m3 V=i(VPRIM)*" + N(c.soft_start_ohm) + "*(1-v(k))");
+    } else {
+        s.Line("VSOFT m2 m3 0");
+    }
+    s.Line("VPRIM m3 pm 0");
+}
+
+// The core: the flux linkage integrates the primary voltage on a 1 F
+// capacitor starting at the remanence, and the magnetising current is the
+// piecewise-linear g(lambda) - g(lambda_r), g(x) = x / L_sat -
+// (1 / L_sat - 1 / L_m) clamp(x, -lambda_k, lambda_k).
+void Core(const PrimaryCircuit& c, NetlistText& s) {
+    s.Line("BFLUX 0 fl I=v(pm)");
+    s.Line("CFLUX fl 0 1 ic=" + N(c.remanence_Vs));
+    const std::string k = N(c.knee_Vs), ls = N(c.saturated_H);
+    const std::string bend = N(1 / c.saturated_H - 1 / c.magnetising_H);
+    auto g = [&](const std::string& x) {
+        return "(" + x + "/" + ls + "-" + bend + "*max(-" + k + ",min(" + k + "," + x + ")))";
+    };
+    s.Line("BMAG pm 0 I=" + g("v(fl)") + "-" + g(N(c.remanence_Vs)));
+}
+
+// The ideal transformer: each half-winding's source is n times the primary
+// voltage (the b half reversed), and the primary draws n (i_a - i_b).
+void IdealTransformer(const PrimaryCircuit& c, NetlistText& s) {
+    Windings(c.secondary, s, [&](const std::string& n, double sign) {
+        return "ES" + n + " s" + n + " 0 pm 0 " + N(sign * c.turns_ratio);
+    });
+    s.Line("BLOAD pm 0 I=" + N(c.turns_ratio) + "*(i(VMa)-i(VMb))");
+}
+
 } // namespace
 
 std::string Netlist(const Circuit& c, const NetlistTiming& t) {
@@ -210,6 +269,28 @@ std::map<std::string, double> ParseMeasurements(std::string_view output) {
         results.emplace(std::move(key), value);
     }
     return results;
+}
+
+std::string PrimaryNetlist(const PrimaryCircuit& circuit, double phase_rad, double stop_s,
+                           double max_step_s) {
+    PrimaryCircuit c = circuit;
+    c.secondary.initial_rail_V = 0; // the capacitors start empty
+    NetlistText s;
+    s.Line("* AmpSupply primary switch-on: mains, soft start, saturating core, bipolar supply");
+    s.Line(".options method=gear reltol=1e-4 abstol=1e-9 vntol=1e-6 rshunt=1e12");
+    Mains(c, phase_rad, s);
+    Core(c, s);
+    IdealTransformer(c, s);
+    Bridge(c.secondary, s);
+    Capacitors(c.secondary, s);
+    Loads(c.secondary.load, s);
+    s.Line("BI2 q2 0 V=i(VPRIM)*i(VPRIM)");
+    s.Line(".tran " + N(max_step_s / 4) + " " + N(stop_s) + " 0 " + N(max_step_s) + " uic");
+    s.Line(".meas tran primary_max_a MAX i(VPRIM) FROM=0 TO=" + N(stop_s));
+    s.Line(".meas tran primary_min_a MIN i(VPRIM) FROM=0 TO=" + N(stop_s));
+    s.Line(".meas tran primary_i2t_a2s INTEG v(q2) FROM=0 TO=" + N(stop_s));
+    s.Line(".end");
+    return s.text;
 }
 
 } // namespace ampsupply

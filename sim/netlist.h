@@ -29,6 +29,19 @@ struct NetlistTiming {
 // typed reaches it, so no .control block or shell command can be slipped in.
 std::string Netlist(const Circuit& circuit, const NetlistTiming& timing);
 
+struct PrimaryCircuit;
+
+// An ngspice netlist of the primary switch-on (primary_switch_on.h): the
+// mains source at phase_rad with its impedance, the soft-start resistor
+// (a current-controlled drop that a relay's control takes to 0 at the bypass), the core as a
+// flux integrator (a 1 F capacitor charged by v_primary, starting at the
+// remanence) with a behavioural magnetising current of the same piecewise-
+// linear law, ideal-transformer sources into the half-windings, bridge and
+// empty capacitors, no load. Measures primary_max_a, primary_min_a and
+// primary_i2t_a2s over 0 .. stop_s.
+std::string PrimaryNetlist(const PrimaryCircuit& circuit, double phase_rad, double stop_s,
+                           double max_step_s);
+
 // The .meas results of an ngspice run's output ("name = value" lines),
 // names in lower case.
 std::map<std::string, double> ParseMeasurements(std::string_view output);

@@ -54,6 +54,10 @@ struct Curve {
 
 } // namespace
 
+bool BridgeCarries(const BridgeSeries& bridge, double diodeMean_A) {
+    return bridge.average_A >= 2 * 2 * diodeMean_A;
+}
+
 double FuseForSwitchOn_A(double i2t) {
     for (double rating : kFuseRatings_A)
         if (kFuseSwitchOnShare * FuseNominalMeltingI2t(rating).i2t_A2s >= i2t)
@@ -135,7 +139,7 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
     out.fuse_withstand_A2s = kFuseSwitchOnShare * out.fuse_melting_A2s;
     const BridgeSeries* bridge = &kBridgeSeries.back();
     for (const BridgeSeries& b : kBridgeSeries)
-        if (b.average_A >= 2 * 2 * diodeMean_A) {
+        if (BridgeCarries(b, diodeMean_A)) {
             bridge = &b;
             break;
         }

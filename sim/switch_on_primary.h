@@ -10,6 +10,7 @@
 namespace ampsupply {
 
 struct TSupplyDesign;
+struct BridgeSeries;
 
 // The switch-on figures seen from the mains, with the soft-start suggestion
 // and what the fuse and the bridge are held against.
@@ -67,6 +68,10 @@ struct PrimaryCheck {
 // complete: WithDefaults' parameters; the two soft-start ones may be empty.
 PrimaryCheck RunPrimaryCheck(const TSupplyDesign& design, const CheckParameters& complete,
                              double fuse_A, double diode_mean_A, const StopRequest& stop);
+
+// Whether a bridge series carries a diode mean current with the derating
+// above (rated average at least twice the bridge's mean, 2 x diode_mean_A).
+bool BridgeCarries(const BridgeSeries& bridge, double diode_mean_A);
 
 // The smallest T fuse of the catalogue whose derated melting I^2 t holds i2t;
 // 0 when none does.

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 namespace ampsupply {
@@ -153,6 +152,55 @@ void AdviseThermal(CheckWarning& w, const CheckFigures&, const TSupplyDesign& d,
     }
 }
 
+// The switch-on's I^2 t against what the suggested T fuse withstands as a
+// pulse repeated over the supply's life (catalog/fuses.h).
+double FuseWithstand_A2s(const CheckFigures& f) {
+    return kFuseSwitchOnShare * f.fuse_melting_i2t_A2s;
+}
+
+void AdviseSuggestedSoftStart(CheckWarning& w, const CheckFigures& f) {
+    if (f.soft_start_ohm > 0)
+        w.remedies.push_back({"soft_start_resistor", {f.soft_start_ohm, f.soft_start_delay_ms}});
+}
+
+void AdviseFuseRating(CheckWarning& w) {
+    const double rating = FuseForSwitchOn_A(w.value);
+    if (rating > 0)
+        w.remedies.push_back({"fuse_t_rating", {rating}});
+    else
+        w.remedies.push_back({"fuse_t_none", {kFuseRatings_A.back()}});
+}
+
+void AdviseFuseInrush(CheckWarning& w, const CheckFigures& f, const TSupplyDesign&, RemedyTrials*) {
+    AdviseSuggestedSoftStart(w, f);
+    AdviseFuseRating(w);
+}
+
+void AdviseFuseInrushSoft(CheckWarning& w, const CheckFigures&, const TSupplyDesign&,
+                          RemedyTrials*) {
+    AdviseFuseRating(w);
+}
+
+// A resistor takes energy only while it is in the primary: the soft start's
+// own figures differ from the bare switch-on's only then.
+bool SoftStartInUse(const CheckFigures& f) {
+    return f.soft_start_energy_J > 0;
+}
+
+// The first bridge series of the catalogue that carries the current and
+// whose IFSM holds the peak.
+void AdviseBridgeSurge(CheckWarning& w, const CheckFigures& f, const TSupplyDesign&,
+                       RemedyTrials*) {
+    for (const BridgeSeries& b : kBridgeSeries)
+        if (BridgeCarries(b, f.diode_mean_A) && b.surge_A >= w.value) {
+            w.remedies.push_back({"bridge_series", {b.average_A, b.surge_A}});
+            break;
+        }
+    AdviseSuggestedSoftStart(w, f);
+    if (w.remedies.empty())
+        w.remedies.push_back({"soft_start", {}});
+}
+
 using F = CheckFigures;
 constexpr NumberKind kFigure = NumberKind::Figure;
 constexpr NumberKind kPart = NumberKind::Part;
@@ -160,14 +208,14 @@ constexpr NumberKind kPart = NumberKind::Part;
 // clang-format off
 constexpr std::array kWarningRows{
     WarningRow{"cap_voltage", &F::cap_voltage_high_mains_V,
-               [](const TSupplyDesign& d) { return d.Ucap; }, &Above, kPart,
+               [](const F&, const TSupplyDesign& d) { return d.Ucap; }, &Above, kPart,
                "The capacitors charge to {value} V at high mains with no load, above their "
                "rating of {limit} V",
                "Конденсаторы заряжаются до {value} В при повышенной сети без нагрузки — выше их "
                "номинала {limit} В",
                &AdviseCapacitorVoltage},
     WarningRow{"cap_ripple", &F::capacitor_rms_A,
-               [](const TSupplyDesign& d) { return TypicalRippleRating_A(d.CfReal); }, &Above,
+               [](const F&, const TSupplyDesign& d) { return TypicalRippleRating_A(d.CfReal); }, &Above,
                kFigure,
                "Each filter capacitor carries {value} A of ripple current (RMS), more than the "
                "{limit} A a typical capacitor of its size is rated for",
@@ -175,26 +223,50 @@ constexpr std::array kWarningRows{
                "{limit} А, на которые рассчитан типовой конденсатор такой емкости",
                &AdviseRipple},
     WarningRow{"surge_peak", &F::surge_peak_A,
-               [](const TSupplyDesign&) { return kBridgeSurgeRating_A; }, &Above, kPart,
+               [](const F&, const TSupplyDesign&) { return kBridgeSurgeRating_A; }, &Above, kPart,
                "At switch-on a diode takes up to {value} A, above the {limit} A surge rating of "
                "a typical 35 A bridge",
                "При включении ток диода доходит до {value} А — больше допустимого импульсного "
                "тока типового моста на 35 А, {limit} А",
                &AdviseSurge},
     WarningRow{"sine_clipping", &F::pout_sine_W,
-               [](const TSupplyDesign& d) { return d.PoutSine; }, &SineShort, kFigure,
+               [](const F&, const TSupplyDesign& d) { return d.PoutSine; }, &SineShort, kFigure,
                "The rails sag so far that a steady sine gives {value} W per channel, not the "
                "{limit} W of \"Pmax sin\"",
                "Напряжение плеч проседает так, что синус дает {value} Вт на канал, а не {limit} Вт "
                "«Р макс sin»",
                &AdviseSine},
     WarningRow{"thermal_va", &F::transformer_thermal_VA,
-               [](const TSupplyDesign& d) { return d.Ptrans; }, &Above, kFigure,
+               [](const F&, const TSupplyDesign& d) { return d.Ptrans; }, &Above, kFigure,
                "The transformer heats as under {value} VA, above its rating of {limit} VA (the "
                "results' VA)",
                "Трансформатор греется как под нагрузкой {value} ВА — больше его мощности {limit} ВА "
                "(ВА в результатах)",
                &AdviseThermal},
+    WarningRow{"fuse_inrush", &F::inrush_primary_i2t_A2s,
+               [](const F& f, const TSupplyDesign&) { return FuseWithstand_A2s(f); }, &Above,
+               kFigure,
+               "The primary's switch-on I²t without a soft start, {value} A²s, is above the "
+               "{limit} A²s the suggested T fuse withstands over 10,000 switch-ons",
+               "I²t первичной цепи при включении без плавного пуска, {value} А²с, больше "
+               "{limit} А²с, которые предложенный предохранитель T выдерживает за 10 000 "
+               "включений",
+               &AdviseFuseInrush},
+    WarningRow{"fuse_inrush_soft", &F::inrush_primary_i2t_soft_A2s,
+               [](const F& f, const TSupplyDesign&) { return FuseWithstand_A2s(f); }, &Above,
+               kFigure,
+               "The primary's switch-on I²t with the soft start, {value} A²s, is above the "
+               "{limit} A²s the suggested T fuse withstands over 10,000 switch-ons",
+               "I²t первичной цепи при включении с плавным пуском, {value} А²с, больше {limit} "
+               "А²с, которые предложенный предохранитель T выдерживает за 10 000 включений",
+               &AdviseFuseInrushSoft, &SoftStartInUse},
+    WarningRow{"bridge_surge", &F::inrush_diode_peak_A,
+               [](const F& f, const TSupplyDesign&) { return f.bridge_ifsm_A; }, &Above, kPart,
+               "At switch-on through the primary a diode takes up to {value} A, above the "
+               "{limit} A surge rating (IFSM) of the bridge the check picks",
+               "При включении с учетом первичной цепи ток диода доходит до {value} А — больше "
+               "ударного тока (IFSM) выбранного моста, {limit} А",
+               &AdviseBridgeSurge},
 };
 
 constexpr std::array kRemedyRows{
@@ -228,6 +300,17 @@ constexpr std::array kRemedyRows{
               {kPart, kFigure}},
     RemedyRow{"thermal_rating_above", "a transformer rated above {0} VA",
               "трансформатор мощностью больше {0} ВА", {kFigure, kFigure}},
+    RemedyRow{"soft_start_resistor",
+              "a soft start: {0} Ω in the primary, bypassed by a relay after {1} ms",
+              "плавный пуск: {0} Ом в цепи первичной обмотки, шунтируемый реле через {1} мс",
+              {kPart, kPart}},
+    RemedyRow{"fuse_t_rating", "a T {0} A fuse", "предохранитель T {0} А", {kPart, kPart}},
+    RemedyRow{"fuse_t_none", "a soft start, as no T fuse up to {0} A holds it",
+              "плавный пуск: его не выдерживает ни один предохранитель T до {0} А",
+              {kPart, kPart}},
+    RemedyRow{"bridge_series",
+              "a bridge from a series rated {0} A, with a surge rating (IFSM) of {1} A",
+              "мост серии на {0} А с ударным током (IFSM) {1} А", {kPart, kPart}},
 };
 // clang-format on
 
@@ -280,7 +363,9 @@ std::vector<CheckWarning> CheckWarnings(const CheckFigures& f, const TSupplyDesi
                                         RemedyTrials* trials) {
     std::vector<CheckWarning> out;
     for (const WarningRow& row : kWarningRows) {
-        const double value = f.*row.figure, limit = row.limit(d);
+        if (row.applies && !row.applies(f))
+            continue;
+        const double value = f.*row.figure, limit = row.limit(f, d);
         if (!row.raised(value, limit))
             continue;
         CheckWarning warning{std::string(row.code), value, limit, {}, {}};
@@ -316,93 +401,6 @@ WarningText TextOf(const CheckWarning& warning, char separator) {
     text.en += ".";
     text.ru += ".";
     return text;
-}
-
-namespace {
-
-// Three significant digits, the switch-on warnings' own format.
-std::string Short(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", value);
-    return text;
-}
-
-} // namespace
-
-void AddSwitchOnWarnings(std::vector<CheckWarning>& out, const CheckFigures& f, double diodePeak,
-                         std::string_view bridge, double softOhm, double softDelay) {
-    auto add = [&out](const char* code, std::string en, std::string ru, double value,
-                      double limit) {
-        CheckWarning w;
-        w.code = code;
-        w.value = value;
-        w.limit = limit;
-        w.written = {std::move(en), std::move(ru)};
-        out.push_back(std::move(w));
-    };
-    const double withstand = kFuseSwitchOnShare * f.fuse_melting_i2t_A2s;
-    auto fuseAdvice = [](double i2t, std::string& en, std::string& ru) {
-        const double rating = FuseForSwitchOn_A(i2t);
-        if (rating > 0) {
-            en += "use a T " + Short(rating) + " A fuse";
-            ru += "поставьте предохранитель T " + Short(rating) + " А";
-        } else {
-            en += "no T fuse of the table holds it";
-            ru += "ни один предохранитель T таблицы его не выдерживает";
-        }
-    };
-    const std::string fuse = "T " + Short(f.fuse_A);
-    if (f.inrush_primary_i2t_A2s > withstand) {
-        std::string en = "Switch-on I²t " + Short(f.inrush_primary_i2t_A2s) +
-                         " A²s without a soft start is above the " + Short(withstand) + " A²s a " +
-                         fuse + " A fuse withstands over 10,000 switch-ons: ";
-        std::string ru = "I²t при включении без плавного пуска " + Short(f.inrush_primary_i2t_A2s) +
-                         " А²с больше " + Short(withstand) + " А²с, которые предохранитель " +
-                         fuse + " А выдерживает за 10 000 включений: ";
-        if (f.soft_start_ohm > 0) {
-            en += "add a soft start (" + Short(f.soft_start_ohm) + " Ohm bypassed after " +
-                  Short(f.soft_start_delay_ms) + " ms) or ";
-            ru += "добавьте плавный пуск (" + Short(f.soft_start_ohm) + " Ом, шунтируемый через " +
-                  Short(f.soft_start_delay_ms) + " мс) или ";
-        }
-        fuseAdvice(f.inrush_primary_i2t_A2s, en, ru);
-        add("fuse_inrush", std::move(en), std::move(ru), f.inrush_primary_i2t_A2s, withstand);
-    }
-    if (softOhm > 0 && f.inrush_primary_i2t_soft_A2s > withstand) {
-        std::string en = "Switch-on I²t " + Short(f.inrush_primary_i2t_soft_A2s) +
-                         " A²s with the soft start (" + Short(softOhm) + " Ohm, " +
-                         Short(softDelay) + " ms) is above the " + Short(withstand) + " A²s a " +
-                         fuse + " A fuse withstands over 10,000 switch-ons: ";
-        std::string ru = "I²t при включении с плавным пуском (" + Short(softOhm) + " Ом, " +
-                         Short(softDelay) + " мс) " + Short(f.inrush_primary_i2t_soft_A2s) +
-                         " А²с больше " + Short(withstand) + " А²с, которые предохранитель " +
-                         fuse + " А выдерживает за 10 000 включений: ";
-        fuseAdvice(f.inrush_primary_i2t_soft_A2s, en, ru);
-        add("fuse_inrush_soft", std::move(en), std::move(ru), f.inrush_primary_i2t_soft_A2s,
-            withstand);
-    }
-    if (diodePeak > f.bridge_ifsm_A) {
-        const BridgeSeries* larger = nullptr;
-        for (const BridgeSeries& b : kBridgeSeries)
-            if (b.surge_A >= diodePeak) {
-                larger = &b;
-                break;
-            }
-        std::string en = "Switch-on diode peak " + Short(diodePeak) + " A is above the IFSM " +
-                         Short(f.bridge_ifsm_A) + " A of a " + std::string(bridge) + " bridge: ";
-        std::string ru = "Пиковый ток диода при включении " + Short(diodePeak) + " А больше IFSM " +
-                         Short(f.bridge_ifsm_A) + " А моста " + std::string(bridge) + ": ";
-        if (larger) {
-            en += "use a larger bridge (" + std::string(larger->name) + ", IFSM " +
-                  Short(larger->surge_A) + " A) or a soft start";
-            ru += "поставьте мост больше (" + std::string(larger->name) + ", IFSM " +
-                  Short(larger->surge_A) + " А) или плавный пуск";
-        } else {
-            en += "use a soft start";
-            ru += "поставьте плавный пуск";
-        }
-        add("bridge_surge", std::move(en), std::move(ru), diodePeak, f.bridge_ifsm_A);
-    }
 }
 
 } // namespace ampsupply

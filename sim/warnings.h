@@ -48,17 +48,19 @@ enum class NumberKind : unsigned char {
 // A warning's row. Its texts hold "{value}" and "{limit}"; raised tells
 // from the figure and its limit whether it fires; advise adds the remedies
 // (trials: the re-runs, or nullptr where there is no check to re-run, and
-// then only what needs none).
+// then only what needs none); applies, where given, tells whether the row
+// is looked at at all for these figures.
 struct WarningRow {
     std::string_view code;
     double CheckFigures::*figure;
-    double (*limit)(const TSupplyDesign& design);
+    double (*limit)(const CheckFigures& figures, const TSupplyDesign& design);
     bool (*raised)(double value, double limit);
     NumberKind limit_kind;
     std::string_view fact_en;
     std::string_view fact_ru;
     void (*advise)(CheckWarning& warning, const CheckFigures& figures, const TSupplyDesign& design,
                    RemedyTrials* trials);
+    bool (*applies)(const CheckFigures& figures) = nullptr;
 };
 
 // A remedy's texts; "{0}", "{1}" are its numbers, written as kinds says.
@@ -89,16 +91,5 @@ std::vector<CheckWarning> CheckWarnings(const CheckFigures& figures, const TSupp
 WarningText TextOf(const CheckWarning& warning, char decimal_separator);
 // A remedy alone, as the warning's text names it.
 WarningText TextOf(const Remedy& remedy, char decimal_separator);
-
-// The switch-on's warnings, added after those (switch_on_primary.h):
-//   fuse_inrush      inrush_primary_i2t_A2s above what the suggested T fuse
-//                    withstands as a repeated pulse (29 % of fuse_melting_i2t_A2s):
-//                    a soft start or the fuse that holds it;
-//   fuse_inrush_soft the same with the soft start in use: the fuse that holds it;
-//   bridge_surge     the largest diode current at switch-on above bridge_ifsm_A:
-//                    a bridge of a larger surge rating, or a soft start.
-void AddSwitchOnWarnings(std::vector<CheckWarning>& warnings, const CheckFigures& figures,
-                         double diode_peak_A, std::string_view bridge, double soft_ohm,
-                         double soft_delay_ms);
 
 } // namespace ampsupply

@@ -759,9 +759,10 @@ TEST_F(Cli, IhfBurstAddsTheDynamicFigures) {
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(j["parameters"]["load"], "ihf-burst");
     const nlohmann::ordered_json& figures = j["figures"];
-    ASSERT_EQ(figures.size(), 22u);
+    // The 30 figures of every load, then the two of the burst.
+    ASSERT_EQ(figures.size(), 32u);
     auto last = figures.items().begin();
-    std::advance(last, 20);
+    std::advance(last, 30);
     EXPECT_EQ(last.key(), "pout_dynamic_W");
     EXPECT_EQ(std::next(last).key(), "dynamic_headroom_dB");
     EXPECT_GT(figures["pout_dynamic_W"].get<double>(), 0);

@@ -37,6 +37,7 @@ std::vector<CheckOutcome> WarnedChecks() {
     CheckParameters stiff;
     stiff.winding_resistance_ohm = 0.01;
     stiff.leakage_uH = 1;
+    stiff.soft_start_resistance_ohm = 4.7; // too small to spare the fuse
     CheckParameters firm;
     firm.winding_resistance_ohm = 0.02;
     const ApplyFields amplifier({"100", "2", "4", "100", "4", "0"}, 0, 0);

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace ampsupply {
@@ -22,6 +23,13 @@ CheckFigures Quiet(const TSupplyDesign& d) {
     f.surge_peak_A = kBridgeSurgeRating_A - 1;
     f.pout_sine_W = d.PoutSine;
     f.transformer_thermal_VA = d.Ptrans - 1;
+    // A T 1 A fuse withstands 0.29 x 1.52 = 0.441 A²s at each switch-on.
+    f.fuse_melting_i2t_A2s = 1.52;
+    f.inrush_primary_i2t_A2s = 0.4;
+    f.inrush_primary_i2t_soft_A2s = 0.4;
+    f.bridge_ifsm_A = 60;
+    f.inrush_diode_peak_A = 59;
+    f.diode_mean_A = 0.4;
     return f;
 }
 
@@ -87,6 +95,35 @@ TEST(Remedies, FromTheStandardSeries) {
         {"switch-on surge", [](CheckFigures& f, const TSupplyDesign&) { f.surge_peak_A = 512.3; },
          "What helps: a soft start: an inrush limiter (NTC), or a resistor bypassed by a relay, "
          "in the primary; a bridge rated for 512 A of surge current or more."},
+        {"switch-on I²t with a soft start suggested",
+         [](CheckFigures& f, const TSupplyDesign&) {
+             f.inrush_primary_i2t_A2s = 2.5;
+             f.soft_start_ohm = 390;
+             f.soft_start_delay_ms = 901;
+         },
+         "What helps: a soft start: 390 Ω in the primary, bypassed by a relay after 901 ms; a "
+         "T 2 A fuse."},
+        {"switch-on I²t above every fuse",
+         [](CheckFigures& f, const TSupplyDesign&) { f.inrush_primary_i2t_A2s = 1e5; },
+         "What helps: a soft start, as no T fuse up to 32 A holds it."},
+        {"switch-on I²t still too high with the soft start",
+         [](CheckFigures& f, const TSupplyDesign&) {
+             f.inrush_primary_i2t_soft_A2s = 1.2;
+             f.soft_start_energy_J = 5;
+         },
+         "What helps: a T 1,6 A fuse."},
+        // Past the KBPC3xx's 50 A: the KBP2xx holds 60 A but carries only
+        // 2 A, not 4 x 0.7 A.
+        {"bridge surge: the series that holds it and carries the current",
+         [](CheckFigures& f, const TSupplyDesign&) {
+             f.bridge_ifsm_A = 50;
+             f.inrush_diode_peak_A = 55;
+             f.diode_mean_A = 0.7;
+             f.soft_start_ohm = 33;
+             f.soft_start_delay_ms = 120;
+         },
+         "What helps: a bridge from a series rated 8 A, with a surge rating (IFSM) of 200 A; a "
+         "soft start: 33 Ω in the primary, bypassed by a relay after 120 ms."},
     };
     for (const auto& c : cases) {
         CheckFigures f = Quiet(d);
@@ -100,12 +137,14 @@ TEST(Remedies, FromTheStandardSeries) {
 
 // Example 1 as the check window shows it: the sine and the transformer's
 // heat, each with the change that fixes it, found by running the circuit
-// again; and following that advice does clear the warning.
+// again; and following that advice does clear the warning. Its 63 VA
+// toroid's switch-on (8 A peak, 0.4 A²s) would also wear out the suggested
+// T 0.5 A fuse, whose whole melting I²t is 0.2 A²s.
 TEST(Remedies, FoundByRunningTheCircuitAgainAndTheyWork) {
     const TSupplyDesign d = Example1();
     const CheckOutcome out = RunCheck(d, CheckParameters{});
     ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
-    ASSERT_EQ(out.warnings.size(), 2u);
+    ASSERT_EQ(out.warnings.size(), 3u);
     EXPECT_EQ(TextOf(out.warnings[0], '.').en,
               "The rails sag so far that a steady sine gives 40.5 W per channel, not the 49.9 W "
               "of \"Pmax sin\". What helps: a transformer rated 120 VA or more; not larger "
@@ -123,8 +162,18 @@ TEST(Remedies, FoundByRunningTheCircuitAgainAndTheyWork) {
               "результатах). Что поможет: трансформатор мощностью от 80 ВА (тепловая нагрузка "
               "тогда 75,9 ВА).");
 
+    EXPECT_EQ(TextOf(out.warnings[2], '.').en,
+              "The primary's switch-on I²t without a soft start, 0.408 A²s, is above the 0.0578 "
+              "A²s the suggested T fuse withstands over 10,000 switch-ons. What helps: a soft "
+              "start: 390 Ω in the primary, bypassed by a relay after 901 ms; a T 1 A fuse.");
+    EXPECT_EQ(TextOf(out.warnings[2], ',').ru,
+              "I²t первичной цепи при включении без плавного пуска, 0,408 А²с, больше 0,0578 А²с, "
+              "которые предложенный предохранитель T выдерживает за 10 000 включений. Что "
+              "поможет: плавный пуск: 390 Ом в цепи первичной обмотки, шунтируемый реле через "
+              "901 мс; предохранитель T 1 А.");
+
     // The advised transformers, checked whole: the warning each fixes is gone.
-    for (const CheckWarning& warning : out.warnings) {
+    for (const CheckWarning& warning : std::span(out.warnings).first(2)) {
         TSupplyDesign advised = d;
         advised.Ptrans = warning.remedies.front().numbers.front();
         const CheckOutcome again = RunCheck(advised, CheckParameters{});
@@ -165,42 +214,64 @@ TEST(Remedies, FirstThatWorksTakesFewTrials) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Warnings,
-    testing::Values(WarningCase{"none", [](CheckFigures&, const TSupplyDesign&) {}, nullptr},
-                    WarningCase{"cap_voltage_at_rating",
-                                [](CheckFigures& f, const TSupplyDesign& d) {
-                                    f.cap_voltage_high_mains_V = d.Ucap;
-                                },
-                                nullptr},
-                    WarningCase{"cap_voltage_above",
-                                [](CheckFigures& f, const TSupplyDesign& d) {
-                                    f.cap_voltage_high_mains_V = d.Ucap + 0.01;
-                                },
-                                "cap_voltage"},
-                    WarningCase{"cap_ripple_above",
-                                [](CheckFigures& f, const TSupplyDesign& d) {
-                                    f.capacitor_rms_A = TypicalRippleRating_A(d.CfReal) + 0.01;
-                                },
-                                "cap_ripple"},
-                    WarningCase{"surge_above",
-                                [](CheckFigures& f, const TSupplyDesign&) {
-                                    f.surge_peak_A = kBridgeSurgeRating_A + 1;
-                                },
-                                "surge_peak"},
-                    WarningCase{"sine_just_short",
-                                [](CheckFigures& f, const TSupplyDesign& d) {
-                                    f.pout_sine_W = d.PoutSine * 0.9995;
-                                },
-                                nullptr},
-                    WarningCase{"sine_clipped",
-                                [](CheckFigures& f, const TSupplyDesign& d) {
-                                    f.pout_sine_W = d.PoutSine * 0.99;
-                                },
-                                "sine_clipping"},
-                    WarningCase{"thermal_above",
-                                [](CheckFigures& f, const TSupplyDesign& d) {
-                                    f.transformer_thermal_VA = d.Ptrans + 0.1;
-                                },
-                                "thermal_va"}),
+    testing::Values(
+        WarningCase{"none", [](CheckFigures&, const TSupplyDesign&) {}, nullptr},
+        WarningCase{
+            "cap_voltage_at_rating",
+            [](CheckFigures& f, const TSupplyDesign& d) { f.cap_voltage_high_mains_V = d.Ucap; },
+            nullptr},
+        WarningCase{"cap_voltage_above",
+                    [](CheckFigures& f, const TSupplyDesign& d) {
+                        f.cap_voltage_high_mains_V = d.Ucap + 0.01;
+                    },
+                    "cap_voltage"},
+        WarningCase{"cap_ripple_above",
+                    [](CheckFigures& f, const TSupplyDesign& d) {
+                        f.capacitor_rms_A = TypicalRippleRating_A(d.CfReal) + 0.01;
+                    },
+                    "cap_ripple"},
+        WarningCase{"surge_above",
+                    [](CheckFigures& f, const TSupplyDesign&) {
+                        f.surge_peak_A = kBridgeSurgeRating_A + 1;
+                    },
+                    "surge_peak"},
+        WarningCase{
+            "fuse_inrush_at_withstand",
+            [](CheckFigures& f, const TSupplyDesign&) { f.inrush_primary_i2t_A2s = 0.29 * 1.52; },
+            nullptr},
+        WarningCase{"fuse_inrush_above",
+                    [](CheckFigures& f, const TSupplyDesign&) { f.inrush_primary_i2t_A2s = 0.45; },
+                    "fuse_inrush"},
+        // The soft start's figures are the bare ones while none is in use.
+        WarningCase{
+            "fuse_inrush_soft_none_in_use",
+            [](CheckFigures& f, const TSupplyDesign&) { f.inrush_primary_i2t_soft_A2s = 0.45; },
+            nullptr},
+        WarningCase{"fuse_inrush_soft_above",
+                    [](CheckFigures& f, const TSupplyDesign&) {
+                        f.inrush_primary_i2t_soft_A2s = 0.45;
+                        f.soft_start_energy_J = 2;
+                    },
+                    "fuse_inrush_soft"},
+        WarningCase{"bridge_surge_at_ifsm",
+                    [](CheckFigures& f, const TSupplyDesign&) { f.inrush_diode_peak_A = 60; },
+                    nullptr},
+        WarningCase{"bridge_surge_above_every_series",
+                    [](CheckFigures& f, const TSupplyDesign&) { f.inrush_diode_peak_A = 900; },
+                    "bridge_surge"},
+        WarningCase{
+            "sine_just_short",
+            [](CheckFigures& f, const TSupplyDesign& d) { f.pout_sine_W = d.PoutSine * 0.9995; },
+            nullptr},
+        WarningCase{
+            "sine_clipped",
+            [](CheckFigures& f, const TSupplyDesign& d) { f.pout_sine_W = d.PoutSine * 0.99; },
+            "sine_clipping"},
+        WarningCase{"thermal_above",
+                    [](CheckFigures& f, const TSupplyDesign& d) {
+                        f.transformer_thermal_VA = d.Ptrans + 0.1;
+                    },
+                    "thermal_va"}),
     [](const testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
 
 struct FuseCase {
