@@ -13,8 +13,8 @@ namespace ampsupply {
 namespace {
 
 constexpr std::array kLoadRows{
-    LoadKindRow{LoadKind::Sine, "sine", "Amplifier with a sine at PoutSine",
-                "Усилитель с синусом при PoutSine"},
+    LoadKindRow{LoadKind::Sine, "sine", "Amplifier with a steady sine at its maximal sine power",
+                "Усилитель с непрерывным синусом максимальной мощности"},
     LoadKindRow{LoadKind::Music, "music", "Amplifier with music bursts",
                 "Усилитель с музыкальными пачками"},
     LoadKindRow{LoadKind::Resistive, "resistive", "Resistor on each rail",
