@@ -428,7 +428,7 @@ private slots:
             design.Ptrans = 1;
             figures.surge_peak_A = 1e6;
             check.warnings = CheckWarnings(figures, design);
-            QCOMPARE(check.warnings.size(), std::size_t{5});
+            QCOMPARE(check.warnings.size(), std::size_t{6});
             for (const CheckWarning& warning : check.warnings) {
                 const WarningText text = TextOf(warning, '.');
                 warnings << QString::fromStdString(text.en) << QString::fromStdString(text.ru);

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -336,11 +335,9 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     auto* spanCaption = new QLabel(QStringLiteral("Span / Интервал:"), this);
     spanCaption->setBuddy(span_);
 
-    charts_ = new QStackedWidget(this);
-    chart_ = new WaveformChart(charts_);
-    primary_ = new PrimaryChart(charts_);
-    charts_->addWidget(chart_);
-    charts_->addWidget(primary_);
+    chart_ = new WaveformChart(this);
+    primary_ = new PrimaryChart(this);
+    primary_->hide();
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("readout"));
     readout_->setTextFormat(Qt::PlainText);
@@ -354,7 +351,8 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(top);
-    column->addWidget(charts_, 1);
+    column->addWidget(chart_, 1);
+    column->addWidget(primary_, 1);
     column->addWidget(readout_);
 
     connect(span_, &QComboBox::currentIndexChanged, this, [this] { Present(); });
@@ -379,7 +377,7 @@ constexpr int kPrimarySpan = 2;
 }
 
 QWidget& WaveformPanel::Picture() {
-    return *charts_->currentWidget();
+    return primary_->isVisibleTo(this) ? static_cast<QWidget&>(*primary_) : *chart_;
 }
 
 std::string WaveformPanel::ShownCsv() const {
@@ -408,7 +406,8 @@ QString WaveformPanel::SpanName() const {
 
 void WaveformPanel::Present() {
     const bool primary = span_->currentIndex() == kPrimarySpan;
-    charts_->setCurrentWidget(primary ? static_cast<QWidget*>(primary_) : chart_);
+    chart_->setVisible(!primary);
+    primary_->setVisible(primary);
     readout_->setVisible(!primary);
     if (primary) {
         if (outcome_)

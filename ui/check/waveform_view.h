@@ -13,7 +13,6 @@
 
 class QComboBox;
 class QLabel;
-class QStackedWidget;
 class QLineSeries;
 class QValueAxis;
 
@@ -111,7 +110,6 @@ private:
     std::shared_ptr<const ampsupply::CheckOutcome> outcome_;
     char separator_ = '.';
     QComboBox* span_ = nullptr;
-    QStackedWidget* charts_ = nullptr;
     WaveformChart* chart_ = nullptr;
     PrimaryChart* primary_ = nullptr;
     QLabel* readout_ = nullptr;
