@@ -43,6 +43,16 @@ PageSection Conditions(const CheckOutcome& outcome, char separator) {
          QStringLiteral("%1 V, %2 Hz, ±%3 %")
              .arg(Typed(p.mains_voltage_V, separator), Typed(p.mains_frequency_Hz, separator),
                   Typed(p.mains_tolerance_pct, separator))});
+    // The primary side at switch-on, each as its row of the parameters' table
+    // names it, with the value in use (the soft start's: given or suggested).
+    using enum CheckParameter;
+    for (CheckParameter parameter : {MainsImpedance, NoLoadCurrent, SaturationKnee, AirCore,
+                                     Remanence, SoftStartResistance, SoftStartDelay}) {
+        const CheckParameterRow& row = RowOf(parameter);
+        const std::optional<double> value = ValueOf(p, row);
+        section.rows.append({Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru),
+                             value ? Typed(*value, separator) : QStringLiteral("—")});
+    }
     if (outcome.warnings.empty())
         section.rows.append({QString::fromStdString(NoWarningsLine()), {}});
     return section;

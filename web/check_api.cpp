@@ -16,6 +16,7 @@
 #include "sim/check.h"
 #include "sim/check_parameters.h"
 #include "sim/figure_rows.h"
+#include "sim/primary_curves.h"
 #include "sim/shown_figures.h"
 #include "sim/waveform_curves.h"
 #include "sweep/sweep.h"
@@ -130,6 +131,18 @@ WaveformsLayout(std::initializer_list<std::pair<const char*, const Waveforms*>> 
     return {{"at", reinterpret_cast<std::uintptr_t>(g_waves.data())},
             {"series", series},
             {"spans", lengths}};
+}
+
+// The primary current at switch-on, one entry per row of PrimaryCurves:
+// [{key, legend, t_s: [...], values: [...]}], each on its own time grid.
+ordered_json PrimaryJson(const CheckOutcome& check) {
+    ordered_json curves = ordered_json::array();
+    for (const PrimaryCurve& curve : PrimaryCurves)
+        curves.push_back({{"key", curve.key},
+                          {"legend", curve.legend},
+                          {"t_s", check.*curve.t_s},
+                          {"values", check.*curve.values}});
+    return {{"title", kPrimaryTitle}, {"curves", curves}};
 }
 
 // The figures as the check window's table shows them (shown_figures.h):
@@ -292,7 +305,8 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
 // warned), "warnings": [{code, en, ru}] (each with what fixes it, in the
 // page's number format), "parameters": {key: text or null}}, "waveforms": where the
 // "window" and "switchOn" spans lie in the module's memory (WaveformsLayout),
-// valid until the next check}. The page writes a readout's numbers with the
+// valid until the next check, "primary": the primary current at switch-on
+// without and with the soft start (PrimaryJson)}. The page writes a readout's numbers with the
 // page module's number rules (ampsupply_figure_text, ampsupply_time_text).
 EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_run(const char* requestJson,
                                                      const unsigned char* record, int size) {
@@ -321,7 +335,8 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_run(const char* requestJson,
                         {"warnings", WarningsJson(check, separator)},
                         {"parameters", ShownParameters(check.parameters, separator)}}},
                       {"waveforms", WaveformsLayout({{"window", &check.waveforms},
-                                                     {"switchOn", &check.switch_on}})}});
+                                                     {"switchOn", &check.switch_on}})},
+                      {"primary", PrimaryJson(check)}});
     } catch (const std::exception& e) {
         return Fault(e);
     }

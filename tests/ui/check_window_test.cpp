@@ -16,6 +16,7 @@
 #include "sim/check.h"
 #include "sim/curve_palette.h"
 #include "sim/figure_rows.h"
+#include "sim/primary_curves.h"
 #include "sim/shown_figures.h"
 #include "sim/waveform_curves.h"
 #include "test_support.h"
@@ -393,6 +394,10 @@ private slots:
                                                  << "1e" << '.';
         QTest::newRow("derived value cleared and mistyped") << "esr"
                                                             << "-1" << '.';
+        QTest::newRow("remanence above 95 %") << "remanence"
+                                              << "96" << '.';
+        QTest::newRow("soft-start delay below 10 ms") << "soft_start_delay"
+                                                      << "5" << '.';
     }
     void refusedValue() {
         QFETCH(QString, field);
@@ -699,6 +704,57 @@ private slots:
         Type(Find<QLineEdit>("sweepPoints"), "1");
         QTest::keyClick(Find<QLineEdit>("sweepPoints"), Qt::Key_Return);
         QTRY_VERIFY(Find<QLabel>("sweepRangeNote")->text().contains(QStringLiteral("Points")));
+    }
+
+    // The switch-on seen from the mains: both primary curves of the check,
+    // the figures of the whole supply across both arm columns, and a typed
+    // soft-start resistor in the run.
+    void primarySwitchOnShown() {
+        Solve(Example1());
+        OpenCheck();
+        const CheckOutcome expected = RunCheck(program.Solved(), CheckParameters{});
+        QComboBox* span = Find<QComboBox>("span");
+        span->setFocus();
+        QTest::keyClick(span, Qt::Key_Down);
+        QTest::keyClick(span, Qt::Key_Down);
+        QChartView* view = Chart("primaryWaveforms");
+        QVERIFY(view->isVisible());
+        QVERIFY(!Chart("waveforms")->isVisible());
+        for (const PrimaryCurve& curve : PrimaryCurves) {
+            const QString key = QString::fromUtf8(curve.key.data(), curve.key.size());
+            const QList<QPointF> points = CurvePoints(view, key);
+            const std::vector<double>& values = expected.*curve.values;
+            QVERIFY(!values.empty());
+            QCOMPARE(points.size(), static_cast<qsizetype>(values.size()));
+            QCOMPARE(points.back(), QPointF((expected.*curve.t_s).back(), values.back()));
+            QVERIFY(FirstSeries(view, key)->name().contains(QStringLiteral("(A)")));
+        }
+        double peak = 0;
+        for (const QPointF& p : CurvePoints(view, QStringLiteral("primary_A")))
+            peak = std::max(peak, std::fabs(p.y()));
+        QVERIFY(AsShown(peak, expected.figures.inrush_primary_peak_A));
+
+        for (const char* key : {"inrush_primary_peak_A", "inrush_primary_i2t_soft_A2s",
+                                "soft_start_ohm", "fuse_melting_i2t_A2s", "bridge_ifsm_A"}) {
+            const int row = FigureRow(key);
+            QVERIFY2(row >= 0, key);
+            QCOMPARE(Figures()->columnSpan(row, 1), 2);
+            QVERIFY2(!Figures()->item(row, 2), key);
+        }
+        QVERIFY(AsShown(Shown("inrush_primary_peak_A"), expected.figures.inrush_primary_peak_A));
+        QVERIFY(AsShown(Shown("soft_start_ohm"), expected.figures.soft_start_ohm));
+
+        // A resistor typed in holds the soft start's peak under the mains
+        // crest at high mains over it.
+        QSignalSpy presented(Check(), SIGNAL(checkPresented()));
+        Type(Find<QLineEdit>("soft_start_resistance"), QStringLiteral("47"));
+        QVERIFY(presented.wait(kRunTimeoutMs));
+        const double crest = std::sqrt(2.0) * 230 * 1.1 / 47;
+        double softPeak = 0;
+        for (const QPointF& p : CurvePoints(view, QStringLiteral("primary_soft_A")))
+            softPeak = std::max(softPeak, std::fabs(p.y()));
+        QVERIFY(softPeak > 0);
+        QVERIFY2(softPeak <= crest, qPrintable(QString::number(softPeak)));
     }
 
     // Sweep points are the stages' results for the same texts; where a

@@ -296,15 +296,22 @@ private slots:
         Dialogs& dialogs = program.Provided().dialogs;
         dialogs.savePdf = [this](QWidget*, const QString&) { return InFolder("page.pdf"); };
         QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
-        CheckPage(InFolder("page.pdf"),
-                  {QString::fromUtf8("Supply check / Проверка источника"),
-                   QString::fromUtf8("Mains / Сеть %1 V, 50 Hz, ±10 %").arg(mains),
-                   QString::fromUtf8("Rail voltage, mean / Напряжение плеча, среднее %1 %2 V")
-                       .arg(figure(check.steady.plus.rail_mean_V),
-                            figure(check.steady.minus.rail_mean_V)),
-                   QString::fromUtf8("Transformer load / Нагрузка трансформатора %1 VA")
-                       .arg(figure(check.figures.transformer_VA)),
-                   QString::fromUtf8("Rails over the measured window")});
+        CheckPage(
+            InFolder("page.pdf"),
+            {QString::fromUtf8("Supply check / Проверка источника"),
+             QString::fromUtf8("Mains / Сеть %1 V, 50 Hz, ±10 %").arg(mains),
+             QString::fromUtf8("Rail voltage, mean / Напряжение плеча, среднее %1 %2 V")
+                 .arg(figure(check.steady.plus.rail_mean_V),
+                      figure(check.steady.minus.rail_mean_V)),
+             QString::fromUtf8("Transformer load / Нагрузка трансформатора %1 VA")
+                 .arg(figure(check.figures.transformer_VA)),
+             // The switch-on's parameters by their captions (their values
+             // stand beneath, at the right).
+             QString::fromUtf8("Remanent flux, % of the knee / Остаточный поток, % от колена"),
+             QString::fromUtf8("Soft-start bypass delay, ms / Задержка шунтирования плавного"),
+             QString::fromUtf8("Bridge surge rating IFSM / Ударный ток моста IFSM %1 A")
+                 .arg(figure(check.figures.bridge_ifsm_A)),
+             QString::fromUtf8("Rails over the measured window")});
 
         const QList<PdfWord> words =
             PdfWords(Poppler(AMPSUPPLY_PDFTOTEXT, {"-bbox", InFolder("page.pdf"), "-"}));
@@ -319,17 +326,25 @@ private slots:
         qsizetype at = 0;
         while (at < words.size() && words[at].text != header.front())
             ++at;
-        QVERIFY2(at + header.size() <= words.size(), "no header of the figures table");
+        QVERIFY2(at < words.size(), "no header of the figures table");
+        // The header's line by its place on the paper: a long table's unit
+        // column is read after all its rows, not beside each.
+        QList<PdfWord> line;
+        for (const PdfWord& word : words)
+            if (std::fabs(word.box.top() - words[at].box.top()) < 1)
+                line.append(word);
+        std::sort(line.begin(), line.end(),
+                  [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+        QCOMPARE(line.size(), header.size());
         for (qsizetype i = 0; i < header.size(); ++i) {
-            const PdfWord& word = words[at + i];
+            const PdfWord& word = line[i];
             QCOMPARE(word.text, header[i]);
             QVERIFY2(word.box.right() <= RightEdgePt - 0.5 * mmPt, qPrintable(word.text));
             const bool newCell =
                 std::find(std::begin(cellStarts), std::end(cellStarts), i) != std::end(cellStarts);
             if (i > 0)
-                QVERIFY2(word.box.left() - words[at + i - 1].box.right() >=
-                             (newCell ? 1 * mmPt : -0.1),
-                         qPrintable(words[at + i - 1].text + " against " + word.text));
+                QVERIFY2(word.box.left() - line[i - 1].box.right() >= (newCell ? 1 * mmPt : -0.1),
+                         qPrintable(line[i - 1].text + " against " + word.text));
         }
         // The rails' labels, left of their panels below the caption, say the
         // table's figures: the measured lowest and highest of each rail.
@@ -337,11 +352,19 @@ private slots:
         while (rails < words.size() && words[rails].text != QStringLiteral("Rails"))
             ++rails;
         QVERIFY(rails < words.size());
+        // Up to the next section (the bill of materials follows the check):
+        // the first word at the left margin that is no label.
         QStringList labels;
-        for (qsizetype i = rails + 1; i < words.size(); ++i)
-            if (words[i].box.top() > words[rails].box.bottom() && words[i].box.left() < 100 &&
-                words[i].text != QStringLiteral("V"))
-                labels << words[i].text;
+        for (qsizetype i = rails + 1; i < words.size(); ++i) {
+            if (words[i].box.top() <= words[rails].box.bottom() || words[i].box.left() >= 100 ||
+                words[i].text == QStringLiteral("V"))
+                continue;
+            bool number = false;
+            words[i].text.toDouble(&number);
+            if (!number)
+                break;
+            labels << words[i].text;
+        }
         QCOMPARE(labels.join(" "), (QStringList{figure(check.steady.plus.rail_max_V),
                                                 figure(check.steady.plus.rail_min_V),
                                                 figure(-check.steady.minus.rail_min_V),
@@ -405,7 +428,7 @@ private slots:
             design.Ptrans = 1;
             figures.surge_peak_A = 1e6;
             check.warnings = CheckWarnings(figures, design);
-            QCOMPARE(check.warnings.size(), std::size_t{5});
+            QCOMPARE(check.warnings.size(), std::size_t{6});
             for (const CheckWarning& warning : check.warnings) {
                 const WarningText text = TextOf(warning, '.');
                 warnings << QString::fromStdString(text.en) << QString::fromStdString(text.ru);

@@ -259,6 +259,19 @@ test('the check of the page\'s record is the command line\'s check --json', () =
     });
     assert.deepEqual(Object.keys(reply.waveforms.switchOn), columns, name);
     assert.ok(reply.waveforms.switchOn.t_s.length > 100, name);
+    // The primary current at switch-on, without and with the soft start: the
+    // peak of the first is the figure's, the soft start's is lower.
+    const primary = reply.primary.curves;
+    assert.deepEqual(primary.map((curve) => curve.key), ['primary_A', 'primary_soft_A'], name);
+    const peaks = primary.map((curve) => {
+      assert.ok(curve.values.length > 100 && curve.values.length === curve.t_s.length, name);
+      assert.ok(curve.legend.includes('(A)'), name);
+      return Math.max(...curve.values.map(Math.abs));
+    });
+    const figures = reply.check.figures;
+    assert.ok(Math.abs(peaks[0] - figures.inrush_primary_peak_A) <=
+              0.01 * figures.inrush_primary_peak_A, `${name}: ${peaks[0]}`);
+    assert.ok(peaks[1] <= peaks[0], name);
   }
 });
 

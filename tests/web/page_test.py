@@ -283,6 +283,16 @@ class PageTest(unittest.TestCase):
                           "rail_mean_V with 1.5 V diodes")
         self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "#check-rails canvas"))
 
+        # The switch-on seen from the mains: the primary current without and
+        # with the soft start on the currents' plot, the rails' plot hidden.
+        span = self.by_id("check-span")
+        span.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
+        self.wait_for(lambda: span.get_attribute("value") == "primary", "the primary span")
+        legend = self.by_id("check-currents").find_element(By.XPATH, "preceding-sibling::*[1]")
+        self.wait_for(lambda: "soft start (A)" in legend.text, "the primary curves")
+        self.assertIn("no soft start (A)", legend.text)
+        self.assertFalse(self.by_id("check-rails").is_displayed())
+
         # The sweep over the capacitance without the check's rails, by keys.
         self.by_id("sweep-with-check").send_keys(Keys.SPACE)
         self.keys(Keys.TAB)

@@ -194,11 +194,11 @@ QWidget* TCheckForm::CreateCheckTab() {
             [this] { GuardedBy(host_, [this] { SaveCsv(); }); });
     connect(savePng_, &QPushButton::clicked, this, [this] {
         GuardedBy(host_,
-                  [this] { SavePicture(waves_->Chart(), QStringLiteral("waveforms"), false); });
+                  [this] { SavePicture(waves_->Picture(), QStringLiteral("waveforms"), false); });
     });
     connect(saveSvg_, &QPushButton::clicked, this, [this] {
         GuardedBy(host_,
-                  [this] { SavePicture(waves_->Chart(), QStringLiteral("waveforms"), true); });
+                  [this] { SavePicture(waves_->Picture(), QStringLiteral("waveforms"), true); });
     });
     connect(saveNetlist_, &QPushButton::clicked, this,
             [this] { GuardedBy(host_, [this] { SaveNetlist(); }); });
@@ -477,14 +477,14 @@ void TCheckForm::Adopt(Field field, double value) {
 
 void TCheckForm::SaveCsv() {
     const std::shared_ptr<const CheckOutcome> outcome = outcome_; // kept while the user chooses
-    const Waveforms* waves = waves_->Shown();
-    if (!outcome || !waves)
+    std::string csv = waves_->ShownCsv();                         // kept while the user chooses
+    if (!outcome || csv.empty())
         return;
     SaveAs(host_, this,
            {QStringLiteral("Save the curves / Сохранить кривые"),
             QStringLiteral("waveforms-%1.csv").arg(waves_->SpanName()),
             QStringLiteral("CSV (*.csv)")},
-           [waves] { return WaveformsCsv(*waves); });
+           [csv = std::move(csv)] { return csv; });
 }
 
 void TCheckForm::SavePicture(QWidget& picture, const QString& name, bool svg) {

@@ -3,6 +3,7 @@
 #include "accessible_texts.h"
 #include "check_look.h"
 #include "sim/curve_decimation.h"
+#include "sim/primary_curves.h"
 #include "sim/waveform_curves.h"
 
 #include <QComboBox>
@@ -289,20 +290,94 @@ void WaveformChart::drawForeground(QPainter* painter, const QRectF& rect) {
     painter->restore();
 }
 
+PrimaryChart::PrimaryChart(QWidget* parent) : QChartView(parent) {
+    setObjectName(QStringLiteral("primaryWaveforms"));
+    setAccessibleName(QStringLiteral("Primary current at switch-on / Ток первичной обмотки при "
+                                     "включении"));
+    SetUpChartView(*this);
+    setRubberBand(QChartView::HorizontalRubberBand);
+    setRenderHint(QPainter::Antialiasing, false);
+    QChart* c = chart();
+    c->legend()->setAlignment(Qt::AlignBottom);
+    time_ = new QValueAxis(c);
+    time_->setTitleText(Utf8(kTimeTitle));
+    connect(time_, &QValueAxis::rangeChanged, this, [this] { SetNiceTicks(*time_); });
+    amperes_ = new QValueAxis(c);
+    amperes_->setTitleText(Utf8(AxisTitle(WaveAxis::Amperes)));
+    c->addAxis(time_, Qt::AlignBottom);
+    c->addAxis(amperes_, Qt::AlignLeft);
+    // The palette's colours as the other charts; the soft start's curve dashed.
+    const bool dark = DarkPalette(*this);
+    for (const PrimaryCurve& curve : PrimaryCurves) {
+        auto* series = new QLineSeries(c);
+        series->setObjectName(Utf8(curve.key));
+        series->setName(Utf8(curve.legend));
+        c->addSeries(series);
+        series->setPen(CurvePen(series_.size(), series_.size(), dark));
+        series->attachAxis(time_);
+        series->attachAxis(amperes_);
+        if (series_.empty())
+            ColourAxis(*amperes_, series->pen().color());
+        series_.push_back(series);
+    }
+    UseWindowFont(*this);
+    Clear();
+}
+
+void PrimaryChart::Show(const CheckOutcome& outcome) {
+    chart()->setTitle(Utf8(kPrimaryTitle));
+    double tmax = 0, lo = 0, hi = 0;
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        const std::vector<double>& t = outcome.*PrimaryCurves[i].t_s;
+        const std::vector<double>& values = outcome.*PrimaryCurves[i].values;
+        const std::size_t n = std::min(t.size(), values.size());
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(n));
+        for (std::size_t k = 0; k < n; ++k) {
+            points.append(QPointF(t[k], values[k]));
+            lo = std::min(lo, values[k]);
+            hi = std::max(hi, values[k]);
+        }
+        if (n > 0)
+            tmax = std::max(tmax, t[n - 1]);
+        series_[i]->replace(points);
+    }
+    chart()->zoomReset();
+    time_->setRange(0, tmax > 0 ? tmax : 1);
+    const double margin = hi > lo ? 0.05 * (hi - lo) : 1;
+    amperes_->setRange(lo - margin, hi + margin);
+    amperes_->applyNiceNumbers();
+}
+
+void PrimaryChart::Clear() {
+    for (QLineSeries* series : series_)
+        series->clear();
+    chart()->zoomReset();
+    time_->setRange(0, 1);
+    amperes_->setRange(0, 1);
+    chart()->setTitle(QString());
+}
+
 WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     span_ = new QComboBox(this);
     span_->setObjectName(QStringLiteral("span"));
     span_->addItems({QStringLiteral("Measured window / Окно измерения"),
                      QStringLiteral("Switch-on at high mains, no load / Включение при повышенной "
-                                    "сети без нагрузки")});
+                                    "сети без нагрузки"),
+                     QStringLiteral("Switch-on seen from the mains: primary current / Включение со "
+                                    "стороны сети: ток первичной обмотки")});
     NameList(*span_, QStringLiteral("Span of the curves / Интервал графика"));
     span_->setAccessibleDescription(
-        QStringLiteral("The measured window of the chosen load, or the worst switch-on / Окно "
-                       "измерения выбранной нагрузки или худшее включение"));
+        QStringLiteral("The measured window of the chosen load, the worst switch-on, or the "
+                       "primary current at switch-on without and with the soft start / Окно "
+                       "измерения выбранной нагрузки, худшее включение или ток первичной обмотки "
+                       "при включении без плавного пуска и с ним"));
     auto* spanCaption = new QLabel(QStringLiteral("Span / Интервал:"), this);
     spanCaption->setBuddy(span_);
 
     chart_ = new WaveformChart(this);
+    primary_ = new PrimaryChart(this);
+    primary_->hide();
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("readout"));
     readout_->setTextFormat(Qt::PlainText);
@@ -317,6 +392,7 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(top);
     column->addWidget(chart_, 1);
+    column->addWidget(primary_, 1);
     column->addWidget(readout_);
 
     connect(span_, &QComboBox::currentIndexChanged, this, [this] { Present(); });
@@ -333,19 +409,53 @@ void WaveformPanel::Show(std::shared_ptr<const CheckOutcome> outcome, char separ
 void WaveformPanel::Clear() {
     outcome_.reset();
     chart_->Clear();
+    primary_->Clear();
+}
+
+namespace {
+constexpr int kPrimarySpan = 2;
+}
+
+QWidget& WaveformPanel::Picture() {
+    return primary_->isVisibleTo(this) ? static_cast<QWidget&>(*primary_) : *chart_;
+}
+
+std::string WaveformPanel::ShownCsv() const {
+    if (outcome_ && span_->currentIndex() == kPrimarySpan)
+        return PrimaryCurvesCsv(*outcome_);
+    const Waveforms* waves = Shown();
+    return waves ? WaveformsCsv(*waves) : std::string();
 }
 
 const Waveforms* WaveformPanel::Shown() const {
-    if (!outcome_)
+    if (!outcome_ || span_->currentIndex() == kPrimarySpan)
         return nullptr;
     return span_->currentIndex() == 1 ? &outcome_->switch_on : &outcome_->waveforms;
 }
 
 QString WaveformPanel::SpanName() const {
-    return span_->currentIndex() == 1 ? QStringLiteral("switch-on") : QStringLiteral("window");
+    switch (span_->currentIndex()) {
+    case 1:
+        return QStringLiteral("switch-on");
+    case kPrimarySpan:
+        return QStringLiteral("primary");
+    default:
+        return QStringLiteral("window");
+    }
 }
 
 void WaveformPanel::Present() {
+    const bool primary = span_->currentIndex() == kPrimarySpan;
+    chart_->setVisible(!primary);
+    primary_->setVisible(primary);
+    readout_->setVisible(!primary);
+    if (primary) {
+        if (outcome_)
+            primary_->Show(*outcome_);
+        else
+            primary_->Clear();
+        return;
+    }
     const Waveforms* waves = Shown();
     if (!waves) {
         chart_->Clear();

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -68,8 +70,26 @@ private:
     QPointF panFrom_;
 };
 
-// The chart with its choice of span (the measured window, the switch-on)
-// and the readout line.
+// The primary current at the worst switch-on over its first ten mains
+// periods, without and with the soft start (PrimaryCurves). The rubber band
+// zooms the time; the right button zooms out.
+class PrimaryChart : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit PrimaryChart(QWidget* parent = nullptr);
+
+    void Show(const ampsupply::CheckOutcome& outcome);
+    void Clear();
+
+private:
+    std::vector<QLineSeries*> series_; // the rows of PrimaryCurves
+    QValueAxis* time_ = nullptr;
+    QValueAxis* amperes_ = nullptr;
+};
+
+// The chart with its choice of span (the measured window, the switch-on of
+// the capacitors, the switch-on seen from the mains) and the readout line.
 class WaveformPanel : public QWidget {
     Q_OBJECT
 
@@ -79,9 +99,13 @@ public:
     void Show(std::shared_ptr<const ampsupply::CheckOutcome> outcome, char separator);
     void Clear();
     WaveformChart& Chart() { return *chart_; }
-    // The curves now on screen; empty when none.
+    // The chart now on screen, for its picture.
+    QWidget& Picture();
+    // The curves now on screen; empty when none or when the primary's are.
     const ampsupply::Waveforms* Shown() const;
-    QString SpanName() const; // "window" or "switch-on", for file names
+    // The curves now on screen as CSV; empty when none.
+    std::string ShownCsv() const;
+    QString SpanName() const; // "window", "switch-on" or "primary", for file names
 
 private:
     void Present();
@@ -90,5 +114,6 @@ private:
     char separator_ = '.';
     QComboBox* span_ = nullptr;
     WaveformChart* chart_ = nullptr;
+    PrimaryChart* primary_ = nullptr;
     QLabel* readout_ = nullptr;
 };

@@ -693,10 +693,14 @@ class CheckPanel {
   #showWaveforms() {
     if (!this.#last) return;
     const span = byId('check-span').value;
-    const waves = this.#last.waveforms[span];
     const { axes } = this.#tables;
     const { figureText, timeText } = this.#numbers;
     const separator = this.#separator;
+    if (span === 'primary') {
+      this.#showPrimary();
+      return;
+    }
+    const waves = this.#last.waveforms[span];
     for (const [plot, axis] of [['rails', 'volts'], ['currents', 'amperes']]) {
       const curves = this.#tables.waveforms.filter((curve) => curve.axis === axis);
       const rows = Array.from(waves.t_s, (t, i) => [t, ...curves.map((curve) => waves[curve.key][i])]);
@@ -707,6 +711,31 @@ class CheckPanel {
                              { xlabel: axes.time, ylabel: axes[axis] }, readout,
                              { x: (t) => timeText(t, separator), y: (v) => figureText(v, separator) });
     }
+  }
+
+  // The primary current at switch-on without and with the soft start on the
+  // currents' plot (the rails have no part in it); each curve keeps its own
+  // sample times, the other's cell empty.
+  #showPrimary() {
+    const { curves } = this.#last.primary;
+    const { axes } = this.#tables;
+    const { figureText, timeText } = this.#numbers;
+    const separator = this.#separator;
+    this.#plots.rails.clear(true);
+    const rows = [];
+    curves.forEach((curve, c) => curve.t_s.forEach((t, i) => {
+      const row = [t, ...curves.map(() => null)];
+      row[c + 1] = curve.values[i];
+      rows.push(row);
+    }));
+    rows.sort((a, b) => a[0] - b[0]);
+    const readout = (i) => [`t = ${timeText(rows[i][0], separator)} s`, ...curves.flatMap(
+      (curve, c) => (rows[i][c + 1] === null ? []
+        : [`${curve.legend}: ${figureText(rows[i][c + 1], separator)}`]))].join(' · ');
+    this.#plots.currents.show(rows, [axes.time, ...curves.map((curve) => curve.legend)],
+                              { xlabel: axes.time, ylabel: axes.amperes,
+                                connectSeparatedPoints: true }, readout,
+                              { x: (t) => timeText(t, separator), y: (v) => figureText(v, separator) });
   }
 
   // Ends the running check, if any; its results are never shown.
