@@ -897,6 +897,20 @@ private slots:
         QVERIFY2(bytes.size() < 200'000, qPrintable(QString::number(bytes.size())));
         const QString svg = QString::fromUtf8(bytes);
 
+        // Title and legend whole, though the window may elide them: the
+        // texts in order, each script's run its own text element.
+        const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+        QString texts;
+        for (const auto& match : text.globalMatch(svg)) {
+            QVERIFY2(!match.captured(1).endsWith(QStringLiteral("...")) &&
+                         !match.captured(1).endsWith(QChar(0x2026)),
+                     qPrintable(match.captured(1)));
+            texts += match.captured(1);
+        }
+        QVERIFY2(texts.contains(view->chart()->title()), qPrintable(texts));
+        for (QAbstractSeries* series : view->chart()->series())
+            QVERIFY2(texts.contains(series->name()), qPrintable(series->name()));
+
         const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
         int fonts = 0;
         for (const auto& match : family.globalMatch(svg)) {
@@ -905,10 +919,19 @@ private slots:
         }
         QVERIFY(fonts > 0);
 
-        // The plot in the view's coordinates, a pixel's slack for the pen.
+        // The plot in the picture's coordinates (the view at the picture's
+        // size, as it was saved), a pixel's slack for the pen.
+        const QRegularExpression size(
+            QStringLiteral("<svg[^>]*viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\""));
+        const QRegularExpressionMatch picture = size.match(svg);
+        QVERIFY(picture.hasMatch());
+        const QSize shown = view->size();
+        view->resize(qRound(picture.captured(1).toDouble()),
+                     qRound(picture.captured(2).toDouble()));
         const QRectF plot = view->mapFromScene(view->chart()->mapToScene(view->chart()->plotArea()))
                                 .boundingRect()
                                 .adjusted(-2, -2, 2, 2);
+        view->resize(shown);
         QSet<QString> colours;
         for (QAbstractSeries* series : view->chart()->series())
             colours << static_cast<QXYSeries*>(series)->pen().color().name();
@@ -982,7 +1005,11 @@ private slots:
             QCOMPARE(bytes, FileBytes(theirs));
         } else if (button == "savePng") {
             QVERIFY(bytes.startsWith("\x89PNG"));
-            QCOMPARE(QImage::fromData(bytes).size(), Chart("waveforms")->size());
+            // At least the chart's size: larger where its title or legend
+            // needs it to be whole.
+            const QSize picture = QImage::fromData(bytes).size();
+            const QSize chart = Chart("waveforms")->size();
+            QVERIFY(picture.width() >= chart.width() && picture.height() >= chart.height());
         } else if (button == "saveSvg") {
             QVERIFY(bytes.contains("<svg"));
             QVERIFY(QSvgRenderer(bytes).isValid());

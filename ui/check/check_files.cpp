@@ -5,35 +5,79 @@
 #include "report/safe_file.h"
 
 #include <QBuffer>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace ampsupply;
+
+namespace {
+
+// A chart is saved at a size where its title and every legend entry are
+// whole: the window may show it narrower, eliding them. Other widgets as
+// they are.
+QSize PictureSize(const QWidget& widget) {
+    const auto* view = qobject_cast<const QChartView*>(&widget);
+    if (!view)
+        return widget.size();
+    const QChart* chart = view->chart();
+    constexpr int kMargins = 80; // the chart's margins and the axes' labels
+    int width = QFontMetrics(chart->titleFont()).horizontalAdvance(chart->title()) + kMargins;
+    const QFontMetrics legend(chart->legend()->font());
+    int entries = kMargins;
+    for (const QLegendMarker* marker : chart->legend()->markers())
+        if (marker->isVisible()) // marker, label and the gap to the next
+            entries += legend.height() + legend.horizontalAdvance(marker->label()) + 24;
+    width = std::max({widget.width(), width, entries});
+    constexpr int kLeastHeight = 480;
+    return {width, std::max(widget.height(), kLeastHeight)};
+}
+
+// Renders the widget at its picture size, and gives it back its own.
+template <typename Paint> void AtPictureSize(QWidget& widget, Paint paint) {
+    const QSize shown = widget.size();
+    const QSize picture = PictureSize(widget);
+    if (picture != shown)
+        widget.resize(picture);
+    paint(picture);
+    if (picture != shown)
+        widget.resize(shown);
+}
+
+} // namespace
 
 QByteArray PngOf(QWidget& widget) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    widget.grab().toImage().save(&buffer, "PNG");
+    AtPictureSize(widget, [&](QSize) { widget.grab().toImage().save(&buffer, "PNG"); });
     return bytes;
 }
 
 QByteArray SvgOf(QWidget& widget, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(widget.size());
-    svg.setViewBox(QRect(QPoint(0, 0), widget.size()));
-    svg.setTitle(title);
-    svg.setDescription(QStringLiteral("AmpSupply"));
-    QPainter painter(&svg);
-    widget.render(&painter);
-    painter.end();
+    AtPictureSize(widget, [&](QSize size) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(title);
+        svg.setDescription(QStringLiteral("AmpSupply"));
+        QPainter painter(&svg);
+        widget.render(&painter);
+        painter.end();
+    });
     return bytes;
 }
 
