@@ -151,8 +151,10 @@ std::vector<ShownPart> ShownParts(const PartsOutcome& o, char sep) {
                    false,
                    fu.chosen};
     Judge(fuse, warnings,
-          {"carries 1.5 x the primary's " + N(f.primary_rms_A) + " A RMS",
-           "выдерживает 1.5 x действующий ток первичной обмотки, " + N(f.primary_rms_A) + " А"});
+          {"carries 1.5 x the primary's " + N(f.primary_rms_A) +
+               " A RMS and holds the switch-on's " + N(fu.switch_on_i2t_A2s) + " A²s",
+           "выдерживает 1.5 x действующий ток первичной обмотки, " + N(f.primary_rms_A) +
+               " А, и I²t включения " + N(fu.switch_on_i2t_A2s) + " А²с"});
     rows.push_back(std::move(fuse));
 
     const SoftStartPart& s = o.soft_start;

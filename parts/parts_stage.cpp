@@ -267,13 +267,6 @@ PartsOutcome PickParts(const TSupplyDesign& design, const CheckParameters& param
     }
 
     const CheckFigures& f = out.check.figures;
-    out.fuse.chosen = choices.fuse_A.has_value();
-    out.fuse.need_A = kFuseMargin * f.primary_rms_A;
-    out.fuse.rating_A = choices.fuse_A
-                            ? *choices.fuse_A
-                            : PickFuse_A(f.primary_rms_A).value_or(kFuseRatings_A.back());
-    out.fuse.melting = FuseNominalMeltingI2t(out.fuse.rating_A);
-
     const SoftStartNeed softNeed{out.transformer.rated_VA,   params.mains_voltage_V,
                                  params.mains_tolerance_pct, params.mains_frequency_Hz,
                                  out.capacitor.total_uF(),   f.cap_voltage_high_mains_V,
@@ -287,6 +280,15 @@ PartsOutcome PickParts(const TSupplyDesign& design, const CheckParameters& param
                 : std::nullopt;
     else if (out.soft_start.advised)
         out.soft_start.values = PickSoftStart(softNeed);
+
+    out.fuse.chosen = choices.fuse_A.has_value();
+    out.fuse.need_A = kFuseMargin * f.primary_rms_A;
+    out.fuse.switch_on_i2t_A2s =
+        out.soft_start.values ? f.inrush_primary_i2t_soft_A2s : f.inrush_primary_i2t_A2s;
+    out.fuse.rating_A = choices.fuse_A ? *choices.fuse_A
+                                       : PickFuse_A(f.primary_rms_A, out.fuse.switch_on_i2t_A2s)
+                                             .value_or(kFuseRatings_A.back());
+    out.fuse.melting = FuseNominalMeltingI2t(out.fuse.rating_A);
 
     out.check.warnings = PartsWarnings(out);
     out.status = CheckStatus::Completed;

@@ -79,6 +79,10 @@ struct FusePart {
     FuseMelting melting{};
     bool chosen = false;
     double need_A = 0; // kFuseMargin x the primary RMS current
+    // The switch-on's I^2 t it must hold (the check's figures with the
+    // parts): without a soft start where the parts have none, else the
+    // check's soft-start figure (its resistor by the same 3 x rule).
+    double switch_on_i2t_A2s = 0;
 };
 
 struct SoftStartPart {

@@ -120,6 +120,17 @@ std::vector<CheckWarning> PartsWarnings(const PartsOutcome& o) {
                 " А меньше 1.5 x действующего тока первичной обмотки, " +
                 N(kFuseMargin * f.primary_rms_A) + " А",
             f.primary_rms_A, o.fuse.rating_A / kFuseMargin);
+    if (!FuseHoldsSwitchOn(o.fuse.rating_A, o.fuse.switch_on_i2t_A2s)) {
+        const double holds = kFuseSwitchOnShare * o.fuse.melting.i2t_A2s;
+        add("fuse_inrush",
+            "Fuse T " + P(o.fuse.rating_A) + " A withstands " + N(holds) +
+                " A²s over 10,000 switch-ons, less than the switch-on's " +
+                N(o.fuse.switch_on_i2t_A2s) + " A²s: a soft start or a larger fuse",
+            "Предохранитель T " + P(o.fuse.rating_A) + " А выдерживает " + N(holds) +
+                " А²с за 10 000 включений, меньше I²t включения " + N(o.fuse.switch_on_i2t_A2s) +
+                " А²с: плавный пуск или предохранитель больше",
+            o.fuse.switch_on_i2t_A2s, holds);
+    }
     if (o.soft_start.advised && !o.soft_start.values)
         add("soft_start",
             "Above " + P(standards::kSoftStartAdvisedAbove_VA) +

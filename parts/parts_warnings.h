@@ -34,6 +34,7 @@ inline constexpr PartWarningRow PartWarningRows[] = {
     {"bridge_voltage", PartKind::Bridge},          // VRRM below its need
     {"surge_peak", PartKind::Bridge},              // IFSM below kBridgeSurgeMargin x the switch-on peak
     {"fuse_rating", PartKind::Fuse},               // below kFuseMargin x the primary RMS current
+    {"fuse_inrush", PartKind::Fuse},               // its switch-on share of melting I2t below the switch-on's I2t
     {"soft_start", PartKind::SoftStart},           // none, where the transformer's size asks for one
     {"sine_clipping", std::nullopt},               // the check's: the sag clips the sine at PoutSine
 };

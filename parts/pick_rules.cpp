@@ -137,11 +137,21 @@ double BridgeDiodeResistance_ohm(const BridgeSeries& series) {
     return std::clamp((series.forward_V - kDiodeKnee_V) / at, 0.001, 1.0);
 }
 
-std::optional<double> PickFuse_A(double primary_rms_A) {
-    for (double rating : kFuseRatings_A)
-        if (Covers(rating, kFuseMargin * primary_rms_A))
+bool FuseHoldsSwitchOn(double rating_A, double switch_on_i2t_A2s) {
+    return kFuseSwitchOnShare * FuseNominalMeltingI2t(rating_A).i2t_A2s >= switch_on_i2t_A2s;
+}
+
+std::optional<double> PickFuse_A(double primary_rms_A, double switch_on_i2t_A2s) {
+    std::optional<double> carrying;
+    for (double rating : kFuseRatings_A) {
+        if (!Covers(rating, kFuseMargin * primary_rms_A))
+            continue;
+        if (!carrying)
+            carrying = rating;
+        if (FuseHoldsSwitchOn(rating, switch_on_i2t_A2s))
             return rating;
-    return std::nullopt;
+    }
+    return carrying;
 }
 
 bool SoftStartAdvised(double rated_VA) {

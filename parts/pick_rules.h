@@ -147,9 +147,15 @@ double BridgeDiodeResistance_ohm(const BridgeSeries& series);
 // --- Fuse ----------------------------------------------------------------------
 //
 // The smallest slow-blow (T) rating of the IEC 60127 series at least
-// kFuseMargin times the check's primary RMS current, as the check suggests it.
+// kFuseMargin times the check's primary RMS current, as the check suggests it,
+// that also holds the switch-on's I^2 t over a life of switch-ons: the share
+// kFuseSwitchOnShare of its nominal melting I^2 t (catalog/fuses.h) at least
+// the I^2 t. Where no rating of the series holds it, the smallest carrying
+// the current (a soft start is then the remedy, and a warning says so).
 inline constexpr double kFuseMargin = 1.5;
-std::optional<double> PickFuse_A(double primary_rms_A);
+std::optional<double> PickFuse_A(double primary_rms_A, double switch_on_i2t_A2s = 0);
+// Whether a fuse of this rating holds a switch-on of this I^2 t.
+bool FuseHoldsSwitchOn(double rating_A, double switch_on_i2t_A2s);
 
 // --- Soft start ----------------------------------------------------------------
 //

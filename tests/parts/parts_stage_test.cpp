@@ -103,7 +103,11 @@ TEST_P(PartsStage, EachPickIsItsRulesForTheNeedOfTheChecksWithTheParts) {
     } else { // beyond the table: its largest, and a warning says so
         EXPECT_EQ(out.bridge.series, &kBridgeSeries.back());
     }
-    EXPECT_EQ(out.fuse.rating_A, PickFuse_A(out.check.figures.primary_rms_A));
+    EXPECT_EQ(out.fuse.rating_A,
+              PickFuse_A(out.check.figures.primary_rms_A, out.fuse.switch_on_i2t_A2s));
+    EXPECT_EQ(out.fuse.switch_on_i2t_A2s, out.soft_start.values
+                                              ? out.check.figures.inrush_primary_i2t_soft_A2s
+                                              : out.check.figures.inrush_primary_i2t_A2s);
     EXPECT_EQ(out.soft_start.values.has_value(), SoftStartAdvised(t.rated_VA));
 
     // Only the parts' warnings remain: none of a part whose table covers it.

@@ -261,6 +261,24 @@ TEST_P(FuseTest, SmallestRatingCarryingTheMargin) {
 
 INSTANTIATE_TEST_SUITE_P(Needs, FuseTest, testing::Values(0.01, 0.295, 0.346, 2 / 1.5, 3.2, 15));
 
+// A switch-on I^2 t moves the pick up to the smallest rating that holds it;
+// beyond every rating, the one that carries the current stays.
+TEST(Fuse, SmallestRatingHoldingTheSwitchOn) {
+    const double primary = 0.346; // T 0.63 A carries it
+    ASSERT_EQ(PickFuse_A(primary, 0), 0.63);
+    for (const double i2t : {0.05, 0.656, 3.0, 40.0}) {
+        const std::optional<double> pick = PickFuse_A(primary, i2t);
+        ASSERT_TRUE(pick);
+        EXPECT_TRUE(FuseHoldsSwitchOn(*pick, i2t)) << i2t;
+        const auto row = std::find(kFuseRatings_A.begin(), kFuseRatings_A.end(), *pick);
+        ASSERT_NE(row, kFuseRatings_A.end());
+        if (*std::prev(row) >= kFuseMargin * primary) {
+            EXPECT_FALSE(FuseHoldsSwitchOn(*std::prev(row), i2t)) << i2t;
+        }
+    }
+    EXPECT_EQ(PickFuse_A(primary, 1e9), 0.63);
+}
+
 TEST(SoftStart, AdvisedAbove300VA) {
     EXPECT_FALSE(SoftStartAdvised(300));
     EXPECT_TRUE(SoftStartAdvised(400));
