@@ -110,8 +110,10 @@ PrimarySwitchOn RunPrimarySwitchOn(const PrimaryCircuit& circuit, double phase_r
 // section search within one spacing either side of the worst of them, each
 // run over the first 1.25 mains periods (the core's surge comes in the first
 // half-period that drives the flux towards the knee). With scan_only the
-// search is left out. Returns the worst of the runs.
+// search is left out, and with stop_above_A > 0 as well the scan ends at the
+// first run whose peak is above it (enough to tell that a limit is not held).
+// Returns the worst of the runs.
 PrimarySwitchOn SweepPrimarySwitchOn(const PrimaryCircuit& circuit, const StopRequest& stop,
-                                     bool scan_only = false);
+                                     bool scan_only = false, double stop_above_A = 0);
 
 } // namespace ampsupply

@@ -2,6 +2,9 @@
 // trapezoidal reference (400 and 500 steps a mains period, dense phase
 // sweeps, one run per question) gave, within 1 %: a faster route to the same
 // worst switch-on, soft-start resistor, delay and energy must land on them.
+// With the soft start, phases half a period apart tie in the scan; the
+// figures are those of the worse of the two (kva1 and va30: the phase half a
+// period after the one the bare scan kept).
 
 #include "sim/check_parameters.h"
 #include "sim/switch_on_primary.h"
@@ -70,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         FigureCase{"example1", ApplyFields({"100", "2", "4", "100", "4", "0"}, 0, 0), "10000", "35",
                    0, 50, -1, -1, 8.20481, 0.408333, 1.05734, 0.0293904, 390, 901, 901, 10.8243},
         FigureCase{"kva1", ApplyFields({"150", "2", "8", "100", "4", "0"}, 0, 0), "45000", "65",
-                   1000, 50, -1, -1, 208.985, 255.334, 11.7969, 7.09788, 27, 822, 822, 177.67},
+                   1000, 50, -1, -1, 208.985, 255.334, 20.0524, 7.44641, 27, 822, 822, 177.761},
         FigureCase{"va300_60Hz_given_resistor",
                    ApplyFields({"200", "2", "4", "100", "4", "0"}, 0, 0), "33000", "", 300, 60, 47,
                    -1, 54.0498, 20.4076, 6.00073, 2.32495, 82, 1793, 1119, 106.959},
         FigureCase{"va30_given_delay", ApplyFields({"20", "1", "8", "50", "4", "0"}, 0, 0), "4700",
-                   "", 30, 50, -1, 150, 3.39697, 0.0672801, 1.50202, 0.0119633, 820, 780, 150,
-                   3.15235}));
+                   "", 30, 50, -1, 150, 3.39697, 0.0672801, 1.53333, 0.011876, 820, 780, 150,
+                   3.15062}));
 
 } // namespace
 } // namespace ampsupply
