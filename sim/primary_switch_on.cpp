@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace ampsupply {
 
@@ -77,7 +78,15 @@ public:
         return flux / lm;
     }
 
-    double Source(double t) const { return c_.mains_amplitude_V * std::sin(omega_ * t + phase_); }
+    // The mains at t; a step's end is the next step's start, so the last
+    // value is kept.
+    double Source(double t) const {
+        if (t != sourceAt_) {
+            sourceAt_ = t;
+            source_ = c_.mains_amplitude_V * std::sin(omega_ * t + phase_);
+        }
+        return source_;
+    }
 
     System Build(const PrimaryMode& mode) const {
         const Circuit& s = c_.secondary;
@@ -383,6 +392,11 @@ public:
         // next step's events carry on from the mode reached.
     }
 
+    // With a bypass decided as the run goes (RunPrimarySwitchOnBypassAtRails90).
+    struct BypassRule {
+        double min_delay_s, after_s, span_s;
+    };
+
     PrimarySwitchOn Run(double span, int stepsPerPeriod,
                         const std::function<void(const PrimarySample&)>& observe,
                         bool stopAtRails90) {
@@ -392,6 +406,8 @@ public:
         gridStep_ = h;
         PrimaryMode mode;
         mode.soft = c_.soft_start_ohm > 0 && c_.bypass_s > 0;
+        double bypass = c_.bypass_s;
+        bool decided = !rule_;
         X x{};
         x[kFlux] = c_.remanence_Vs;
         if (std::fabs(x[kFlux]) > c_.knee_Vs)
@@ -405,7 +421,7 @@ public:
         auto record = [&](const PrimarySample& s) {
             const double dt = s.t - prev.t;
             out.i2t_A2s += 0.5 * dt * (prev.primary_A * prev.primary_A + s.primary_A * s.primary_A);
-            if (c_.soft_start_ohm > 0 && prev.t < c_.bypass_s)
+            if (c_.soft_start_ohm > 0 && prev.t < bypass)
                 out.soft_energy_J += 0.5 * dt * c_.soft_start_ohm *
                                      (prev.primary_A * prev.primary_A + s.primary_A * s.primary_A);
             out.peak_A = std::max(out.peak_A, std::fabs(s.primary_A));
@@ -424,8 +440,8 @@ public:
         long k = 0;
         while (t < span) {
             double t1 = std::min(span, (k + 1) * h);
-            if (mode.soft && c_.bypass_s > t && c_.bypass_s < t1)
-                t1 = c_.bypass_s;
+            if (mode.soft && bypass > t && bypass < t1)
+                t1 = bypass;
             int events = 0;
             while (t < t1) {
                 X x1 = Step(q, x, t, t1);
@@ -477,20 +493,31 @@ public:
                 record(SampleOf(q, x, t));
                 ++events;
             }
-            if (mode.soft && t >= c_.bypass_s) {
+            if (mode.soft && t >= bypass) {
                 mode.soft = false;
                 q = Build(mode);
                 Consistent(q, x, t);
                 Settle(mode, q, x, t, nullptr);
             }
             record(SampleOf(q, x, t));
+            if (!decided && out.rails_90_s >= 0) {
+                // The first whole millisecond at or after both the rails'
+                // 90 % and the shortest delay.
+                bypass = std::ceil(1e3 * std::max(rule_->min_delay_s, out.rails_90_s) - 1e-9) / 1e3;
+                span = std::max(rule_->span_s, bypass + rule_->after_s);
+                decided = true;
+            }
             if (t >= (k + 1) * h * (1 - 1e-12))
                 ++k;
             if (stopAtRails90 && out.rails_90_s >= 0)
                 break;
         }
+        bypass_s_ = bypass;
         return out;
     }
+
+    std::optional<BypassRule> rule_;
+    double bypass_s_ = 0; // the last run's bypass
 
 private:
     const PrimaryCircuit& c_;
@@ -500,6 +527,7 @@ private:
     double secondaryAmplitude_ = 0;
     double currentScale_ = 1;
     double gridStep_ = 0;
+    mutable double sourceAt_ = -1, source_ = 0;
     std::array<GridStep, kModes> gridSteps_{};
 };
 
@@ -550,6 +578,19 @@ PrimarySwitchOn RunPrimarySwitchOn(const PrimaryCircuit& circuit, double phase, 
 // on the last bit of the arithmetic.
 bool Above(double peak, double worst) {
     return peak > worst * (1 + 1e-9);
+}
+
+PrimarySwitchOn
+RunPrimarySwitchOnBypassAtRails90(const PrimaryCircuit& circuit, double phase, double min_delay_s,
+                                  double after_s, double span_s, int stepsPerPeriod,
+                                  const std::function<void(const PrimarySample&)>& observe,
+                                  double& bypass_s) {
+    Stepper stepper(circuit, phase);
+    stepper.rule_ = Stepper::BypassRule{min_delay_s, after_s, span_s};
+    const PrimarySwitchOn run =
+        stepper.Run(std::max(span_s, circuit.bypass_s + after_s), stepsPerPeriod, observe, false);
+    bypass_s = stepper.bypass_s_;
+    return run;
 }
 
 PrimarySwitchOn SweepPrimarySwitchOn(const PrimaryCircuit& c, const StopRequest& stop,

@@ -130,19 +130,46 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
         }
         return std::ceil(1e3 * std::max(kMinDelayPeriods * period, rails) - 1e-9);
     };
-    out.suggested_delay_ms = delayFor(out.suggested_ohm);
-    out.soft_delay_ms = p.soft_start_delay_ms               ? *p.soft_start_delay_ms
-                        : out.soft_ohm == out.suggested_ohm ? out.suggested_delay_ms
-                                                            : delayFor(out.soft_ohm);
+    // Without a given delay the soft start's figures run decides its own
+    // delay as it goes (the same run with the resistor left in until then).
+    const bool delayFromFigures = !p.soft_start_delay_ms && out.soft_ohm > 0;
+    if (!delayFromFigures || out.soft_ohm != out.suggested_ohm)
+        out.suggested_delay_ms = delayFor(out.suggested_ohm);
+    if (p.soft_start_delay_ms)
+        out.soft_delay_ms = *p.soft_start_delay_ms;
+    else if (out.soft_ohm == 0)
+        out.soft_delay_ms = out.suggested_delay_ms;
 
     // With the soft start in use.
     Curve softCurve{{}, {}, curveSpan / kCurvePoints};
     if (out.soft_ohm > 0) {
-        const double bypass = out.soft_delay_ms / 1e3;
-        const PrimaryCircuit c = BuildPrimaryCircuit(d, p, high, out.soft_ohm, bypass);
         const double scanSpan = 1.25 * period; // SweepPrimarySwitchOn's runs
+        double bypass = delayFromFigures ? kLongestDelay_s : out.soft_delay_ms / 1e3;
+        PrimaryCircuit c = BuildPrimaryCircuit(d, p, high, out.soft_ohm, bypass);
         const double phase_deg = bypass >= scanSpan ? worstPhaseWith(out.soft_ohm)
                                                     : SweepPrimarySwitchOn(c, stop, true).phase_deg;
+        if (delayFromFigures) {
+            // Decided on the scan's phase, as the delay of the suggestion is.
+            if (stop && stop())
+                throw RunCancelled{};
+            Curve curve{{}, {}, curveSpan / kCurvePoints};
+            out.soft = RunPrimarySwitchOnBypassAtRails90(
+                c, Radians(phase_deg), kMinDelayPeriods * period, kAfterBypassPeriods * period,
+                curveSpan, kPrimaryFigureSteps,
+                [&curve, curveSpan](const PrimarySample& s) {
+                    if (s.t <= curveSpan)
+                        curve.Add(s);
+                },
+                bypass);
+            out.soft.phase_deg = phase_deg;
+            softCurve = std::move(curve);
+            out.in_use_phase_deg = phase_deg;
+            out.soft_delay_ms = std::round(bypass * 1e3);
+            if (out.soft_ohm == out.suggested_ohm)
+                out.suggested_delay_ms = out.soft_delay_ms;
+            c = BuildPrimaryCircuit(d, p, high, out.soft_ohm, out.soft_delay_ms / 1e3);
+            bypass = out.soft_delay_ms / 1e3;
+        }
         const double span = std::max(curveSpan, bypass + kAfterBypassPeriods * period);
         // Where the resistor keeps the core below its knee, the phase half a
         // period on ties the scan's peak exactly (the capacitors' surge is the
@@ -150,6 +177,8 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
         // the remanence (primary_switch_on.h), which shows at the bypass: both
         // are run and the larger peak kept.
         for (double shift : {0.0, 180.0}) {
+            if (shift == 0 && delayFromFigures)
+                continue; // run above
             if (stop && stop())
                 throw RunCancelled{};
             const double at = std::fmod(phase_deg + shift, 360);
@@ -159,7 +188,7 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
                                                          if (s.t <= curveSpan)
                                                              curve.Add(s);
                                                      });
-            if (shift == 0 || run.peak_A > out.soft.peak_A) {
+            if ((shift == 0 && !delayFromFigures) || run.peak_A > out.soft.peak_A) {
                 run.phase_deg = at;
                 out.soft = run;
                 softCurve = std::move(curve);
