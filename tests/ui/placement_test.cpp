@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -174,47 +175,6 @@ private slots:
         QCOMPARE(order(program.Form1()), order(unshown));
     }
 
-private:
-    static void Windows() {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QPoint>("designed");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("main window") << "Form1" << QPoint(195, 107) << QSize(678, 540);
-        QTest::newRow("main window grown by the note of a Calculate without operating point")
-            << "Form1 with the note" << QPoint(195, 107) << QSize(678, 540);
-        QTest::newRow("results window") << "Form2" << QPoint(350, 168) << QSize(575, 470);
-        QTest::newRow("help window") << "Form3" << QPoint(232, 168) << QSize(688, 469);
-    }
-
-    // At a fractional scale factor places are rounded to whole device
-    // pixels, which moves them by up to a pixel of the window's own.
-    static int Rounding(const QWidget& window) {
-        const qreal ratio = window.devicePixelRatio();
-        return ratio == std::floor(ratio) ? 0 : 1;
-    }
-
-    QWidget* BringUp(const QString& window) {
-        QWidget* shown = &program.Form1();
-        if (window == "Form1 with the note") {
-            Design design = Example1();
-            design.dUmin = "12";
-            design.UsourceReal = "10"; // below dUmin: no operating point
-            program.TypeAndApply(design);
-            program.TypeAndCalculate(design);
-            if (!program.MainLabel("LabelNoPoint")->isVisible())
-                return nullptr;
-            QCoreApplication::processEvents(); // the growth comes back as an event
-        } else if (window == "Form2") {
-            program.TypeAndApply(Example1());
-            program.TypeAndCalculate(Example1());
-            shown = &program.Form2();
-        } else if (window == "Form3") {
-            QTest::mouseClick(program.MainButton("Button4"), Qt::LeftButton);
-            shown = &program.Form3();
-        }
-        return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
-    }
-
     // The help pages open inside the screen's free area too.
     void helpPagesFitTheScreen() {
         HelpPages& pages = program.Pages();
@@ -258,6 +218,14 @@ private:
         const QSize least = check->minimumSizeHint().expandedTo(check->minimumSize());
         QVERIFY2(least.width() <= area.width() / 2 && least.height() <= area.height() / 2,
                  QByteArray::number(least.width()) + "x" + QByteArray::number(least.height()));
+        // On a screen 1280 wide the check's page needs no sideways scroll:
+        // no long entry of a list pushes the chart off the window.
+        const auto* scroll = check->findChild<QScrollArea*>(QStringLiteral("checkPageScroll"));
+        QVERIFY(scroll);
+        if (area.width() >= 1280)
+            QVERIFY2(scroll->horizontalScrollBar()->maximum() == 0,
+                     QByteArray::number(scroll->widget()->minimumSizeHint().width()) + " in " +
+                         QByteArray::number(scroll->viewport()->width()));
         for (QLabel* caption : check->findChildren<QLabel*>()) {
             if (!caption->objectName().endsWith("Caption") || !caption->isVisible())
                 continue;
@@ -265,6 +233,47 @@ private:
                          caption->width() >= caption->sizeHint().width(),
                      qPrintable(caption->objectName()));
         }
+    }
+
+private:
+    static void Windows() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("designed");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("main window") << "Form1" << QPoint(195, 107) << QSize(678, 540);
+        QTest::newRow("main window grown by the note of a Calculate without operating point")
+            << "Form1 with the note" << QPoint(195, 107) << QSize(678, 540);
+        QTest::newRow("results window") << "Form2" << QPoint(350, 168) << QSize(575, 470);
+        QTest::newRow("help window") << "Form3" << QPoint(232, 168) << QSize(688, 469);
+    }
+
+    // At a fractional scale factor places are rounded to whole device
+    // pixels, which moves them by up to a pixel of the window's own.
+    static int Rounding(const QWidget& window) {
+        const qreal ratio = window.devicePixelRatio();
+        return ratio == std::floor(ratio) ? 0 : 1;
+    }
+
+    QWidget* BringUp(const QString& window) {
+        QWidget* shown = &program.Form1();
+        if (window == "Form1 with the note") {
+            Design design = Example1();
+            design.dUmin = "12";
+            design.UsourceReal = "10"; // below dUmin: no operating point
+            program.TypeAndApply(design);
+            program.TypeAndCalculate(design);
+            if (!program.MainLabel("LabelNoPoint")->isVisible())
+                return nullptr;
+            QCoreApplication::processEvents(); // the growth comes back as an event
+        } else if (window == "Form2") {
+            program.TypeAndApply(Example1());
+            program.TypeAndCalculate(Example1());
+            shown = &program.Form2();
+        } else if (window == "Form3") {
+            QTest::mouseClick(program.MainButton("Button4"), Qt::LeftButton);
+            shown = &program.Form3();
+        }
+        return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
     }
 };
 

@@ -2,9 +2,12 @@
 
 #include "sim/curve_palette.h"
 
+#include <QAbstractItemView>
 #include <QChartView>
+#include <QComboBox>
 #include <QLegend>
 #include <QPalette>
+#include <QStyle>
 #include <QValueAxis>
 #include <QWidget>
 
@@ -101,4 +104,17 @@ void UseWindowFont(QChartView& view) {
         axis->setLabelsFont(font);
         axis->setTitleFont(font);
     }
+}
+
+void NarrowList(QComboBox& list) {
+    constexpr int kShownCharacters = 24;
+    list.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list.setMinimumContentsLength(kShownCharacters);
+    QAbstractItemView* view = list.view();
+    view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() +
+                          view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // The whole entry for a pointer resting on the elided one.
+    const auto tip = [&list] { list.setToolTip(list.currentText()); };
+    tip();
+    QObject::connect(&list, &QComboBox::currentIndexChanged, &list, tip);
 }

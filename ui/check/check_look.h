@@ -10,6 +10,7 @@
 
 class QAbstractAxis;
 class QChartView;
+class QComboBox;
 class QValueAxis;
 class QWidget;
 
@@ -52,3 +53,9 @@ void SetNiceTicks(QValueAxis& axis, int target = 8);
 // The chart's title, legend and axes in the window's font (a saved SVG names
 // it, not the chart theme's own), the title in bold.
 void UseWindowFont(QChartView& view);
+
+// A list whose bilingual entries are long: the closed list as wide as about
+// 24 characters (the entry elided), the open list as wide as its longest
+// entry, so that one long entry does not widen the window past a small
+// screen.
+void NarrowList(QComboBox& list);

@@ -106,6 +106,7 @@ ParameterForm::ParameterForm(CheckWindowHost& host, QWidget* parent)
     for (const LoadKindRow& row : LoadKindRows())
         load_->addItem(Utf8(row.caption_en) + QStringLiteral(" / ") + Utf8(row.caption_ru));
     load_->setCurrentIndex(IndexOf(CheckParameters{}.load));
+    NarrowList(*load_);
     NameList(*load_, QStringLiteral("Load / Нагрузка"));
     load_->setAccessibleDescription(
         QStringLiteral("What the rails feed during the check / Что питают плечи при проверке"));

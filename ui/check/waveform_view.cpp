@@ -367,6 +367,7 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
                      QStringLiteral("Switch-on seen from the mains: primary current / Включение со "
                                     "стороны сети: ток первичной обмотки")});
     NameList(*span_, QStringLiteral("Span of the curves / Интервал графика"));
+    NarrowList(*span_);
     span_->setAccessibleDescription(
         QStringLiteral("The measured window of the chosen load, the worst switch-on, or the "
                        "primary current at switch-on without and with the soft start / Окно "
