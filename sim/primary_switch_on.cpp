@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace ampsupply {
 
@@ -34,6 +35,24 @@ struct System {
     X b0{};        // b without the source
     double slope;  // 1 / L of the segment
     double offset; // i_m = slope * lambda + offset
+    int key = 0;   // the mode's index in the step cache
+    std::array<bool, kUnknowns> algebraic{};
+};
+
+// The modes: segment (3) x winding A (3) x winding B (3) x soft start (2).
+constexpr int kModes = 54;
+
+int ModeKey(const PrimaryMode& m) {
+    return (m.segment + 1) + 3 * (static_cast<int>(m.windings[0]) + 1) +
+           9 * (static_cast<int>(m.windings[1]) + 1) + 27 * (m.soft ? 1 : 0);
+}
+
+// The trapezoidal step of one mode over the grid step h, solved once:
+// x1 = inverse (keep x0 + rhs(b0, b1)), keep = E + h/2 A on the differential
+// rows and 0 on the algebraic ones (held at t1).
+struct GridStep {
+    bool ready = false;
+    M inverse{}, keep{};
 };
 
 constexpr double kGuardTolerance = 1e-10; // of each guard's scale
@@ -59,7 +78,15 @@ public:
         return flux / lm;
     }
 
-    double Source(double t) const { return c_.mains_amplitude_V * std::sin(omega_ * t + phase_); }
+    // The mains at t; a step's end is the next step's start, so the last
+    // value is kept.
+    double Source(double t) const {
+        if (t != sourceAt_) {
+            sourceAt_ = t;
+            source_ = c_.mains_amplitude_V * std::sin(omega_ * t + phase_);
+        }
+        return source_;
+    }
 
     System Build(const PrimaryMode& mode) const {
         const Circuit& s = c_.secondary;
@@ -134,6 +161,9 @@ public:
             if (mode.windings[w] == WindingState::FromMinus)
                 at(q.a, kCap2, col) = -1;
         }
+        q.key = ModeKey(mode);
+        for (int r = 0; r < kUnknowns; ++r)
+            q.algebraic[r] = Algebraic(q, r);
         return q;
     }
 
@@ -180,16 +210,64 @@ public:
                 x[w] = 0;
     }
 
+    // The grid step of a mode, solved on its first use.
+    const GridStep& GridStepOf(const System& q) {
+        GridStep& g = gridSteps_[q.key];
+        if (g.ready)
+            return g;
+        const double h = gridStep_;
+        M m{};
+        for (int r = 0; r < kUnknowns; ++r)
+            for (int j = 0; j < kUnknowns; ++j) {
+                const double e = q.e[r * kUnknowns + j], a = q.a[r * kUnknowns + j];
+                m[r * kUnknowns + j] = q.algebraic[r] ? -a : e - 0.5 * h * a;
+                g.keep[r * kUnknowns + j] = q.algebraic[r] ? 0 : e + 0.5 * h * a;
+            }
+        for (int j = 0; j < kUnknowns; ++j) {
+            X unit{}, column{};
+            unit[j] = 1;
+            if (!SolveLinear<kUnknowns>(m, unit, column))
+                throw SimulationError("The switch-on with the primary could not be solved",
+                                      "Включение с первичной обмоткой не решается");
+            for (int r = 0; r < kUnknowns; ++r)
+                g.inverse[r * kUnknowns + j] = column[r];
+        }
+        g.ready = true;
+        return g;
+    }
+
     // The trapezoidal step from (t0, x0) to t1 (algebraic rows held at t1).
-    X Step(const System& q, const X& x0, double t0, double t1) const {
+    X Step(const System& q, const X& x0, double t0, double t1) {
         const double h = t1 - t0;
         if (!(h > 0))
             return x0;
         const X b0 = B(q, t0), b1 = B(q, t1);
+        if (std::fabs(h - gridStep_) <= 1e-9 * gridStep_) {
+            const GridStep& g = GridStepOf(q);
+            X rhs{};
+            for (int r = 0; r < kUnknowns; ++r) {
+                if (q.algebraic[r]) {
+                    rhs[r] = b1[r];
+                    continue;
+                }
+                double s = 0.5 * h * (b0[r] + b1[r]);
+                for (int j = 0; j < kUnknowns; ++j)
+                    s += g.keep[r * kUnknowns + j] * x0[j];
+                rhs[r] = s;
+            }
+            X x1{};
+            for (int r = 0; r < kUnknowns; ++r) {
+                double s = 0;
+                for (int j = 0; j < kUnknowns; ++j)
+                    s += g.inverse[r * kUnknowns + j] * rhs[j];
+                x1[r] = s;
+            }
+            return x1;
+        }
         M m{};
         X rhs{};
         for (int r = 0; r < kUnknowns; ++r) {
-            if (Algebraic(q, r)) {
+            if (q.algebraic[r]) {
                 for (int j = 0; j < kUnknowns; ++j)
                     m[r * kUnknowns + j] = -q.a[r * kUnknowns + j];
                 rhs[r] = b1[r];
@@ -314,14 +392,22 @@ public:
         // next step's events carry on from the mode reached.
     }
 
+    // With a bypass decided as the run goes (RunPrimarySwitchOnBypassAtRails90).
+    struct BypassRule {
+        double min_delay_s, after_s, span_s;
+    };
+
     PrimarySwitchOn Run(double span, int stepsPerPeriod,
                         const std::function<void(const PrimarySample&)>& observe,
                         bool stopAtRails90) {
         PrimarySwitchOn out;
         out.phase_deg = phase_ * 180 / std::numbers::pi;
         const double h = 1 / (c_.secondary.mains_frequency_Hz * stepsPerPeriod);
+        gridStep_ = h;
         PrimaryMode mode;
         mode.soft = c_.soft_start_ohm > 0 && c_.bypass_s > 0;
+        double bypass = c_.bypass_s;
+        bool decided = !rule_;
         X x{};
         x[kFlux] = c_.remanence_Vs;
         if (std::fabs(x[kFlux]) > c_.knee_Vs)
@@ -335,7 +421,7 @@ public:
         auto record = [&](const PrimarySample& s) {
             const double dt = s.t - prev.t;
             out.i2t_A2s += 0.5 * dt * (prev.primary_A * prev.primary_A + s.primary_A * s.primary_A);
-            if (c_.soft_start_ohm > 0 && prev.t < c_.bypass_s)
+            if (c_.soft_start_ohm > 0 && prev.t < bypass)
                 out.soft_energy_J += 0.5 * dt * c_.soft_start_ohm *
                                      (prev.primary_A * prev.primary_A + s.primary_A * s.primary_A);
             out.peak_A = std::max(out.peak_A, std::fabs(s.primary_A));
@@ -354,8 +440,8 @@ public:
         long k = 0;
         while (t < span) {
             double t1 = std::min(span, (k + 1) * h);
-            if (mode.soft && c_.bypass_s > t && c_.bypass_s < t1)
-                t1 = c_.bypass_s;
+            if (mode.soft && bypass > t && bypass < t1)
+                t1 = bypass;
             int events = 0;
             while (t < t1) {
                 X x1 = Step(q, x, t, t1);
@@ -407,20 +493,31 @@ public:
                 record(SampleOf(q, x, t));
                 ++events;
             }
-            if (mode.soft && t >= c_.bypass_s) {
+            if (mode.soft && t >= bypass) {
                 mode.soft = false;
                 q = Build(mode);
                 Consistent(q, x, t);
                 Settle(mode, q, x, t, nullptr);
             }
             record(SampleOf(q, x, t));
+            if (!decided && out.rails_90_s >= 0) {
+                // The first whole millisecond at or after both the rails'
+                // 90 % and the shortest delay.
+                bypass = std::ceil(1e3 * std::max(rule_->min_delay_s, out.rails_90_s) - 1e-9) / 1e3;
+                span = std::max(rule_->span_s, bypass + rule_->after_s);
+                decided = true;
+            }
             if (t >= (k + 1) * h * (1 - 1e-12))
                 ++k;
             if (stopAtRails90 && out.rails_90_s >= 0)
                 break;
         }
+        bypass_s_ = bypass;
         return out;
     }
+
+    std::optional<BypassRule> rule_;
+    double bypass_s_ = 0; // the last run's bypass
 
 private:
     const PrimaryCircuit& c_;
@@ -429,6 +526,9 @@ private:
     double offset_ = 0;
     double secondaryAmplitude_ = 0;
     double currentScale_ = 1;
+    double gridStep_ = 0;
+    mutable double sourceAt_ = -1, source_ = 0;
+    std::array<GridStep, kModes> gridSteps_{};
 };
 
 } // namespace
@@ -471,8 +571,30 @@ PrimarySwitchOn RunPrimarySwitchOn(const PrimaryCircuit& circuit, double phase, 
     return stepper.Run(span, stepsPerPeriod, observe, stopAtRails90);
 }
 
+// Whether a peak beats the worst so far. Phases half a period apart tie
+// exactly where the core stays below its knee (the surge is then the
+// capacitors', the same for either sign of the mains); the tie goes to the
+// earlier phase whatever the rounding, so that the worst phase does not hang
+// on the last bit of the arithmetic.
+bool Above(double peak, double worst) {
+    return peak > worst * (1 + 1e-9);
+}
+
+PrimarySwitchOn
+RunPrimarySwitchOnBypassAtRails90(const PrimaryCircuit& circuit, double phase, double min_delay_s,
+                                  double after_s, double span_s, int stepsPerPeriod,
+                                  const std::function<void(const PrimarySample&)>& observe,
+                                  double& bypass_s) {
+    Stepper stepper(circuit, phase);
+    stepper.rule_ = Stepper::BypassRule{min_delay_s, after_s, span_s};
+    const PrimarySwitchOn run =
+        stepper.Run(std::max(span_s, circuit.bypass_s + after_s), stepsPerPeriod, observe, false);
+    bypass_s = stepper.bypass_s_;
+    return run;
+}
+
 PrimarySwitchOn SweepPrimarySwitchOn(const PrimaryCircuit& c, const StopRequest& stop,
-                                     bool scanOnly) {
+                                     bool scanOnly, double stopAbove) {
     constexpr int kScan = 12;
     const double span = 1.25 / c.secondary.mains_frequency_Hz;
     PrimarySwitchOn worst;
@@ -480,7 +602,7 @@ PrimarySwitchOn SweepPrimarySwitchOn(const PrimaryCircuit& c, const StopRequest&
         if (stop && stop())
             throw RunCancelled{};
         const PrimarySwitchOn r = RunPrimarySwitchOn(c, phase, span, kPrimarySweepSteps);
-        if (r.peak_A > worst.peak_A)
+        if (Above(r.peak_A, worst.peak_A))
             worst = r;
         return r.peak_A;
     };
@@ -489,10 +611,12 @@ PrimarySwitchOn SweepPrimarySwitchOn(const PrimaryCircuit& c, const StopRequest&
     double bestPeak = -1;
     for (int i = 0; i < kScan; ++i) {
         const double p = run(i * spacing);
-        if (p > bestPeak) {
+        if (Above(p, bestPeak)) {
             bestPeak = p;
             best = i;
         }
+        if (scanOnly && stopAbove > 0 && p > stopAbove)
+            break;
     }
     if (!scanOnly) {
         // Golden section within one spacing either side, to about half a degree.

@@ -105,13 +105,26 @@ PrimarySwitchOn RunPrimarySwitchOn(const PrimaryCircuit& circuit, double phase_r
                                    const std::function<void(const PrimarySample&)>& observe = {},
                                    bool stop_at_rails_90 = false);
 
+// A soft-start switch-on whose bypass is decided as it runs: at the first
+// whole millisecond at or after both the rails reaching 90 % and
+// min_delay_s; at circuit.bypass_s (the longest delay) when the rails never
+// do. Followed to after_s past the bypass, at least to span_s; the bypass
+// used is returned in bypass_s. Up to the bypass it is the run with the
+// resistor left in, so it answers the delay and the figures at once.
+PrimarySwitchOn RunPrimarySwitchOnBypassAtRails90(
+    const PrimaryCircuit& circuit, double phase_rad, double min_delay_s, double after_s,
+    double span_s, int steps_per_period, const std::function<void(const PrimarySample&)>& observe,
+    double& bypass_s);
+
 // The phase of the largest primary peak: 12 phases over a whole mains period
 // (the remanence's sign is covered by the symmetry above), then a golden
 // section search within one spacing either side of the worst of them, each
 // run over the first 1.25 mains periods (the core's surge comes in the first
 // half-period that drives the flux towards the knee). With scan_only the
-// search is left out. Returns the worst of the runs.
+// search is left out, and with stop_above_A > 0 as well the scan ends at the
+// first run whose peak is above it (enough to tell that a limit is not held).
+// Returns the worst of the runs.
 PrimarySwitchOn SweepPrimarySwitchOn(const PrimaryCircuit& circuit, const StopRequest& stop,
-                                     bool scan_only = false);
+                                     bool scan_only = false, double stop_above_A = 0);
 
 } // namespace ampsupply

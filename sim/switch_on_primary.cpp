@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace ampsupply {
@@ -80,13 +81,31 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
                                    [&plainCurve](const PrimarySample& s) { plainCurve.Add(s); });
     out.plain.phase_deg = worst.phase_deg;
 
+    // The worst phase of each resistor's 12-phase scan, kept: the scan does
+    // not see the bypass (at least five periods on, the scan's runs last 1.25),
+    // so the resistor's search, its delay and its figures share one scan.
+    std::map<double, double> scannedPhase_deg;
+    auto worstPhaseWith = [&](double r) {
+        const auto known = scannedPhase_deg.find(r);
+        if (known != scannedPhase_deg.end())
+            return known->second;
+        const PrimaryCircuit c = BuildPrimaryCircuit(d, p, high, r, 1e9);
+        return scannedPhase_deg[r] = SweepPrimarySwitchOn(c, stop, true).phase_deg;
+    };
+
     // The suggested resistor.
     const double limit = kSoftStartMultiple * FullLoadPrimary_A(d, p);
     if (out.plain.peak_A > limit) {
         const std::vector<double> values = E12Below(E12AtLeast(bare.mains_amplitude_V / limit));
+        // A scan that ends early has found a peak above the limit; a whole
+        // scan leaves its worst phase for the delay and the figures.
         auto holds = [&](double r) {
             const PrimaryCircuit c = BuildPrimaryCircuit(d, p, high, r, 1e9);
-            return SweepPrimarySwitchOn(c, stop, true).peak_A <= limit;
+            const PrimarySwitchOn w = SweepPrimarySwitchOn(c, stop, true, limit);
+            if (w.peak_A > limit)
+                return false;
+            scannedPhase_deg[r] = w.phase_deg;
+            return true;
         };
         size_t lo = 0, hi = values.size() - 1; // values[hi] holds
         if (holds(values[lo]))
@@ -104,35 +123,80 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
         double rails = 0;
         if (r > 0) {
             const PrimaryCircuit c = BuildPrimaryCircuit(d, p, high, r, 1e9);
-            const PrimarySwitchOn w = SweepPrimarySwitchOn(c, stop, true);
             const PrimarySwitchOn run =
-                RunPrimarySwitchOn(c, Radians(w.phase_deg), kLongestDelay_s, kPrimarySweepSteps, {},
-                                   /*stop_at_rails_90=*/true);
+                RunPrimarySwitchOn(c, Radians(worstPhaseWith(r)), kLongestDelay_s,
+                                   kPrimarySweepSteps, {}, /*stop_at_rails_90=*/true);
             rails = run.rails_90_s < 0 ? kLongestDelay_s : run.rails_90_s;
         }
         return std::ceil(1e3 * std::max(kMinDelayPeriods * period, rails) - 1e-9);
     };
-    out.suggested_delay_ms = delayFor(out.suggested_ohm);
-    out.soft_delay_ms = p.soft_start_delay_ms               ? *p.soft_start_delay_ms
-                        : out.soft_ohm == out.suggested_ohm ? out.suggested_delay_ms
-                                                            : delayFor(out.soft_ohm);
+    // Without a given delay the soft start's figures run decides its own
+    // delay as it goes (the same run with the resistor left in until then).
+    const bool delayFromFigures = !p.soft_start_delay_ms && out.soft_ohm > 0;
+    if (!delayFromFigures || out.soft_ohm != out.suggested_ohm)
+        out.suggested_delay_ms = delayFor(out.suggested_ohm);
+    if (p.soft_start_delay_ms)
+        out.soft_delay_ms = *p.soft_start_delay_ms;
+    else if (out.soft_ohm == 0)
+        out.soft_delay_ms = out.suggested_delay_ms;
 
     // With the soft start in use.
     Curve softCurve{{}, {}, curveSpan / kCurvePoints};
     if (out.soft_ohm > 0) {
-        const double bypass = out.soft_delay_ms / 1e3;
-        const PrimaryCircuit c = BuildPrimaryCircuit(d, p, high, out.soft_ohm, bypass);
-        const PrimarySwitchOn w = SweepPrimarySwitchOn(c, stop, true);
-        out.soft = RunPrimarySwitchOn(
-            c, Radians(w.phase_deg), std::max(curveSpan, bypass + kAfterBypassPeriods * period),
-            kPrimaryFigureSteps, [&softCurve, curveSpan](const PrimarySample& s) {
-                if (s.t <= curveSpan)
-                    softCurve.Add(s);
-            });
-        out.soft.phase_deg = w.phase_deg;
+        const double scanSpan = 1.25 * period; // SweepPrimarySwitchOn's runs
+        double bypass = delayFromFigures ? kLongestDelay_s : out.soft_delay_ms / 1e3;
+        PrimaryCircuit c = BuildPrimaryCircuit(d, p, high, out.soft_ohm, bypass);
+        const double phase_deg = bypass >= scanSpan ? worstPhaseWith(out.soft_ohm)
+                                                    : SweepPrimarySwitchOn(c, stop, true).phase_deg;
+        if (delayFromFigures) {
+            // Decided on the scan's phase, as the delay of the suggestion is.
+            if (stop && stop())
+                throw RunCancelled{};
+            Curve curve{{}, {}, curveSpan / kCurvePoints};
+            out.soft = RunPrimarySwitchOnBypassAtRails90(
+                c, Radians(phase_deg), kMinDelayPeriods * period, kAfterBypassPeriods * period,
+                curveSpan, kPrimaryFigureSteps,
+                [&curve, curveSpan](const PrimarySample& s) {
+                    if (s.t <= curveSpan)
+                        curve.Add(s);
+                },
+                bypass);
+            out.soft.phase_deg = phase_deg;
+            softCurve = std::move(curve);
+            out.in_use_phase_deg = phase_deg;
+            out.soft_delay_ms = std::round(bypass * 1e3);
+            if (out.soft_ohm == out.suggested_ohm)
+                out.suggested_delay_ms = out.soft_delay_ms;
+            c = BuildPrimaryCircuit(d, p, high, out.soft_ohm, out.soft_delay_ms / 1e3);
+            bypass = out.soft_delay_ms / 1e3;
+        }
+        const double span = std::max(curveSpan, bypass + kAfterBypassPeriods * period);
+        // Where the resistor keeps the core below its knee, the phase half a
+        // period on ties the scan's peak exactly (the capacitors' surge is the
+        // same for either sign of the mains) and stands for the other sign of
+        // the remanence (primary_switch_on.h), which shows at the bypass: both
+        // are run and the larger peak kept.
+        for (double shift : {0.0, 180.0}) {
+            if (shift == 0 && delayFromFigures)
+                continue; // run above
+            if (stop && stop())
+                throw RunCancelled{};
+            const double at = std::fmod(phase_deg + shift, 360);
+            Curve curve{{}, {}, curveSpan / kCurvePoints};
+            PrimarySwitchOn run = RunPrimarySwitchOn(c, Radians(at), span, kPrimaryFigureSteps,
+                                                     [&curve, curveSpan](const PrimarySample& s) {
+                                                         if (s.t <= curveSpan)
+                                                             curve.Add(s);
+                                                     });
+            if ((shift == 0 && !delayFromFigures) || run.peak_A > out.soft.peak_A) {
+                run.phase_deg = at;
+                out.soft = run;
+                softCurve = std::move(curve);
+                out.in_use_phase_deg = at;
+            }
+        }
         out.in_use = c;
-        out.in_use_phase_deg = w.phase_deg;
-        out.in_use_span_s = std::max(curveSpan, bypass + kAfterBypassPeriods * period);
+        out.in_use_span_s = span;
     } else {
         out.in_use = bare;
         out.in_use_phase_deg = worst.phase_deg;

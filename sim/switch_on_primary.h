@@ -27,10 +27,16 @@ struct BridgeSeries;
 // the full-load primary current (Ptrans / U_mains); none when the switch-on
 // already does. A resistor R holds the peak below sqrt2 U / R, so the search
 // runs over the E12 values of the decade below E_m / limit, by bisection (the
-// peak falls as R grows), each value judged on a 12-phase scan. The delay:
-// until both rails reach 90 % of E_sec - V_f in the worst switch-on with the
-// resistor, at least five mains periods, in whole milliseconds. The energy:
-// what the resistor takes until the bypass. Makers' and builders' advice:
+// peak falls as R grows), each value judged on a 12-phase scan that ends at
+// the first peak above the limit. The delay: until both rails reach 90 % of
+// E_sec - V_f in the worst switch-on with the resistor, at least five mains
+// periods, in whole milliseconds; without a given delay it is decided within
+// the soft start's figures run (the same run up to the bypass). The energy:
+// what the resistor takes until the bypass. The soft start's figures are the
+// worse of its worst phase and the phase half a period on (the other sign of
+// the remanence, which the scan cannot tell apart while the resistor keeps
+// the core below its knee). The resistor's scan is run once and shared by the
+// search, the delay and the figures. Makers' and builders' advice:
 // a soft start above about 300 VA (ESP, "Soft Start Circuits For High Inrush
 // Loads", https://sound-au.com/articles/soft-start.htm); the limit of 2..5 x
 // the full-load current and the ~100 ms delay are builders' practice
