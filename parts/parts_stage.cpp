@@ -289,6 +289,11 @@ PartsOutcome PickParts(const TSupplyDesign& design, const CheckParameters& param
                                        : PickFuse_A(f.primary_rms_A, out.fuse.switch_on_i2t_A2s)
                                              .value_or(kFuseRatings_A.back());
     out.fuse.melting = FuseNominalMeltingI2t(out.fuse.rating_A);
+    // The check's figures of the fuse and the bridge are its own picks; with
+    // the parts they are the parts'.
+    out.check.figures.fuse_A = out.fuse.rating_A;
+    out.check.figures.fuse_melting_i2t_A2s = out.fuse.melting.i2t_A2s;
+    out.check.figures.bridge_ifsm_A = out.bridge.series->surge_A;
 
     out.check.warnings = PartsWarnings(out);
     out.status = CheckStatus::Completed;

@@ -926,7 +926,9 @@ TEST_F(Cli, PartsOfExample1) {
         << lines[2];
     EXPECT_TRUE(lines[3].starts_with("Bridge rectifier,VD1,\"GBU8x, 8 A, 200 V, IFSM 200 A\",1,"))
         << lines[3];
-    EXPECT_NE(lines[4].find(",F1,\"T 0.63 A, "), std::string::npos) << lines[4];
+    // T 0.63 A carries the current; T 1.25 A also holds the 0.656 A²s of
+    // the parts' switch-on (29 % of its 3.20 A²s; T 1 A holds 0.44).
+    EXPECT_NE(lines[4].find(",F1,\"T 1.25 A, "), std::string::npos) << lines[4];
 }
 
 // The keys scripts rely on, exactly; "design" is the record the parts were

@@ -105,6 +105,10 @@ TEST_P(PartsStage, EachPickIsItsRulesForTheNeedOfTheChecksWithTheParts) {
     }
     EXPECT_EQ(out.fuse.rating_A,
               PickFuse_A(out.check.figures.primary_rms_A, out.fuse.switch_on_i2t_A2s));
+    // The check with the parts names the parts' fuse and bridge.
+    EXPECT_EQ(out.check.figures.fuse_A, out.fuse.rating_A);
+    EXPECT_EQ(out.check.figures.fuse_melting_i2t_A2s, out.fuse.melting.i2t_A2s);
+    EXPECT_EQ(out.check.figures.bridge_ifsm_A, out.bridge.series->surge_A);
     EXPECT_EQ(out.fuse.switch_on_i2t_A2s, out.soft_start.values
                                               ? out.check.figures.inrush_primary_i2t_soft_A2s
                                               : out.check.figures.inrush_primary_i2t_A2s);
