@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "placement.h"
+#include "sim/curve_palette.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -114,19 +116,13 @@ bool IsDark(const QPalette& palette) {
 }
 
 double ContrastRatio(const QColor& one, const QColor& other) {
-    // WCAG 2: relative luminance of sRGB colours, ratio of the lighter to the darker.
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](float channel) {
-            return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
+    // WCAG 2, as the core reckons it for the charts' palette.
+    const auto rgb = [](const QColor& colour) {
+        return ampsupply::Rgb{static_cast<std::uint8_t>(colour.red()),
+                              static_cast<std::uint8_t>(colour.green()),
+                              static_cast<std::uint8_t>(colour.blue())};
     };
-    // Luminances held by value: std::minmax of temporaries returns
-    // references to them that dangle after this line.
-    const double a = luminance(one);
-    const double b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return ampsupply::ContrastRatio(rgb(one), rgb(other));
 }
 
 QColor CaptionColour(const QColor& designed, const QPalette& palette) {
