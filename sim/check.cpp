@@ -113,8 +113,9 @@ public:
     }
 
 private:
+    // Nothing more once a stop is asked for: the hook that asked hears no more.
     void Report(double fraction) const {
-        if (control_ && control_->progress)
+        if (control_ && control_->progress && !control_->cancel.load())
             control_->progress(fraction);
     }
 

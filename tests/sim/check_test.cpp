@@ -125,6 +125,19 @@ TEST(RunCheck, CancelledRunHasNoFigures) {
     EXPECT_TRUE(out.waveforms.t_s.empty());
 }
 
+// A stop asked for from the progress hook ends the run there: the hook
+// hears nothing more (a page's worker stops on its first answer).
+TEST(RunCheck, StopAskedByTheProgressHookIsItsLastReport) {
+    CheckControl control;
+    int told = 0;
+    control.progress = [&](double) {
+        ++told;
+        control.cancel = true;
+    };
+    EXPECT_EQ(RunCheck(Example1(), CheckParameters{}, &control).status, CheckStatus::Cancelled);
+    EXPECT_EQ(told, 1);
+}
+
 struct FailureCase {
     const char* name;
     bool solved;
