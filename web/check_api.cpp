@@ -23,6 +23,8 @@
 #include "sweep/sweep_curves.h"
 #include "sweep/sweep_series.h"
 
+#include "check_request.h"
+
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
@@ -39,11 +41,11 @@
 using namespace ampsupply;
 using nlohmann::json;
 using nlohmann::ordered_json;
+using web::ReadParameters;
+using web::RecordOf;
+using web::SeparatorOf;
 
 namespace {
-
-static_assert(std::is_trivially_copyable_v<TSupplyDesign>,
-              "the record crosses from the page's module as its bytes");
 
 std::string g_reply;
 
@@ -54,43 +56,6 @@ const char* Reply(const ordered_json& reply) {
 
 const char* Fault(const std::exception& e) {
     return Reply({{"outcome", "fault"}, {"message", e.what()}});
-}
-
-// The decimal separator of the request's texts, "." when it names none.
-char SeparatorOf(const json& request) {
-    const std::string separator = request.value("separator", std::string("."));
-    return separator.size() == 1 ? separator[0] : '.';
-}
-
-// The parameters as typed: {"parameters": {key: text}, "load": name}. A key
-// left out takes its default; an empty text leaves a derived value to the
-// design. Every refusal goes into errors, under its key.
-CheckParameters ReadParameters(const json& request, char separator, ordered_json& errors) {
-    ParameterTexts given;
-    const json texts = request.value("parameters", json::object());
-    for (const CheckParameterRow& row : CheckParameterRows())
-        if (const std::string key(row.json_key); texts.contains(key))
-            given[static_cast<std::size_t>(row.parameter)] = texts.at(key).get<std::string>();
-    ParsedParameters parsed = ParametersFromTexts(given, separator);
-    for (const ParameterError& error : parsed.errors)
-        errors[std::string(RowOf(error.parameter).json_key)] = error.text;
-    if (request.contains("load")) {
-        const ParsedLoadKind load = ParseLoadKind(request.at("load").get<std::string>());
-        if (load.kind)
-            parsed.parameters.load = *load.kind;
-        else
-            errors["load"] = load.error;
-    }
-    return parsed.parameters;
-}
-
-TSupplyDesign RecordOf(const unsigned char* bytes, int size) {
-    TSupplyDesign design{};
-    if (size != static_cast<int>(sizeof design))
-        throw std::invalid_argument("the record has " + std::to_string(size) + " bytes, not " +
-                                    std::to_string(sizeof design));
-    std::memcpy(&design, bytes, sizeof design);
-    return design;
 }
 
 // The waveforms of the last check, one series after another, each span's

@@ -15,6 +15,8 @@
 #include "sim/check_parameters.h"
 #include "sim/shown_figures.h"
 
+#include "check_request.h"
+
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,9 @@
 using namespace ampsupply;
 using nlohmann::json;
 using nlohmann::ordered_json;
+using web::ReadParameters;
+using web::RecordOf;
+using web::SeparatorOf;
 
 namespace {
 
@@ -34,41 +39,6 @@ std::string g_parts_reply;
 const char* Reply(const ordered_json& reply) {
     g_parts_reply = reply.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
     return g_parts_reply.c_str();
-}
-
-char SeparatorOf(const json& request) {
-    const std::string separator = request.value("separator", std::string("."));
-    return separator.size() == 1 ? separator[0] : '.';
-}
-
-TSupplyDesign RecordOf(const unsigned char* bytes, int size) {
-    TSupplyDesign design{};
-    if (size != static_cast<int>(sizeof design))
-        throw std::invalid_argument("the record has " + std::to_string(size) + " bytes, not " +
-                                    std::to_string(sizeof design));
-    std::memcpy(&design, bytes, sizeof design);
-    return design;
-}
-
-// The check's parameters as typed ({"parameters": {key: text}, "load"}),
-// each refusal under its key.
-CheckParameters ReadParameters(const json& request, char separator, ordered_json& errors) {
-    ParameterTexts given;
-    const json texts = request.value("parameters", json::object());
-    for (const CheckParameterRow& row : CheckParameterRows())
-        if (const std::string key(row.json_key); texts.contains(key))
-            given[static_cast<std::size_t>(row.parameter)] = texts.at(key).get<std::string>();
-    ParsedParameters parsed = ParametersFromTexts(given, separator);
-    for (const ParameterError& error : parsed.errors)
-        errors[std::string(RowOf(error.parameter).json_key)] = error.text;
-    if (request.contains("load")) {
-        const ParsedLoadKind load = ParseLoadKind(request.at("load").get<std::string>());
-        if (load.kind)
-            parsed.parameters.load = *load.kind;
-        else
-            errors["load"] = load.error;
-    }
-    return parsed.parameters;
 }
 
 // The choices as typed ({"choices": {key: text}}; a blank text: picked),
