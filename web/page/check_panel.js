@@ -241,11 +241,11 @@ class Plot {
     });
   }
 
-  // The plot and its legend on the palette's face, so that the curves'
-  // contrast is the one the palette is tested for.
+  // The plot and its legend on the palette's face (style.css: --plot-face),
+  // so that the curves' contrast is the one the palette is tested for.
   #paintFace() {
     for (const element of [this.#element, this.#legend])
-      element.style.backgroundColor = themeOf(this.#face);
+      element.style.setProperty('--plot-face', themeOf(this.#face));
   }
 
   // Touches reach the plot's own handlers (in its canvas, below this
