@@ -124,17 +124,15 @@ ordered_json StyleJson(CurvePlace place) {
 
 // The primary current at switch-on, one entry per row of PrimaryCurves:
 // [{key, legend, style (StyleJson), t_s: [...], values: [...]}], each on its
-// own time grid; the second curve dashed, as in the check window.
+// own time grid.
 ordered_json PrimaryJson(const CheckOutcome& check) {
     ordered_json curves = ordered_json::array();
-    for (std::size_t i = 0; i < PrimaryCurves.size(); ++i) {
-        const PrimaryCurve& curve = PrimaryCurves[i];
+    for (const PrimaryCurve& curve : PrimaryCurves)
         curves.push_back({{"key", curve.key},
                           {"legend", curve.legend},
-                          {"style", StyleJson({i, i})},
+                          {"style", StyleJson(PlaceOf(curve))},
                           {"t_s", check.*curve.t_s},
                           {"values", check.*curve.values}});
-    }
     return {{"title", kPrimaryTitle}, {"curves", curves}};
 }
 

@@ -1,4 +1,5 @@
 #include "sim/curve_palette.h"
+#include "sim/primary_curves.h"
 #include "sim/waveform_curves.h"
 #include "sweep/sweep_curves.h"
 
@@ -88,6 +89,12 @@ TEST(CurvePalette, EveryDrawnCurveHasItsOwnColourAndOnItsAxisItsOwnLine) {
         const CurvePlace place = PlaceOf(curve);
         EXPECT_TRUE(sweepSlots.insert(place.slot).second) << curve.key;
         EXPECT_TRUE(sweepLines.insert({curve.rails, place.nth_on_axis}).second) << curve.key;
+    }
+    std::set<std::size_t> primarySlots, primaryLines;
+    for (const PrimaryCurve& curve : PrimaryCurves) {
+        const CurvePlace place = PlaceOf(curve);
+        EXPECT_TRUE(primarySlots.insert(place.slot).second) << curve.key;
+        EXPECT_TRUE(primaryLines.insert(place.nth_on_axis).second) << curve.key;
     }
 }
 

@@ -834,8 +834,9 @@ class PhoneAndAccessTest(PageTest):
 
     def test_the_plots_draw_each_curve_in_the_desktop_palette_colour_in_both_schemes(self):
         """The rails take the palette's first two colours, the currents the
-        next three, as in the check window; the second and third curve of a
-        plot dashed; the plot's face the palette's background."""
+        next three, the primary current at switch-on the first two, as in the
+        check window; the second and third curve of a plot dashed; the plot's
+        face the palette's background."""
         colours, faces = palette()
         self.open()
         self.type_amplifier("100", "2", "4", "100")
@@ -844,13 +845,16 @@ class PhoneAndAccessTest(PageTest):
         self.by_id("Form2-Button3").click()
         self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
         self.driver.execute_script(PAGE_CHECKS_JS)
-        slots = {"check-rails": [0, 1], "check-currents": [2, 3, 4]}
-        for scheme in ("light", "dark"):
+        spans = {"window": {"check-rails": [0, 1], "check-currents": [2, 3, 4]},
+                 "primary": {"check-currents": [0, 1]}}
+        for scheme, span in (("light", "window"), ("dark", "window"), ("dark", "primary"),
+                             ("light", "primary")):
             self.scheme(scheme)
+            Select(self.by_id("check-span")).select_by_value(span)
             time.sleep(0.3)
             theme = 0 if scheme == "light" else 1
-            for plot, plot_slots in slots.items():
-                with self.subTest(scheme=scheme, plot=plot):
+            for plot, plot_slots in spans[span].items():
+                with self.subTest(scheme=scheme, span=span, plot=plot):
                     drawn = self.driver.execute_script(
                         "return pageChecks.drawnCurves(arguments[0])", plot)
                     self.assertEqual(drawn["face"], faces[scheme])

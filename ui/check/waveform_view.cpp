@@ -312,7 +312,8 @@ PrimaryChart::PrimaryChart(QWidget* parent) : QChartView(parent) {
         series->setObjectName(Utf8(curve.key));
         series->setName(Utf8(curve.legend));
         c->addSeries(series);
-        series->setPen(CurvePen(series_.size(), series_.size(), dark));
+        const CurvePlace place = PlaceOf(curve);
+        series->setPen(CurvePen(place.slot, place.nth_on_axis, dark));
         series->attachAxis(time_);
         series->attachAxis(amperes_);
         if (series_.empty())
