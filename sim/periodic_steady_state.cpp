@@ -26,6 +26,9 @@ constexpr double kSettleShare = 1e-5; // settle_s: the distance left, of the sca
 constexpr double kMostSettlePeriods = 1e4;
 
 constexpr int kX = kCircuitStates;
+// Room for the samples at switching instants beside a period's grid samples
+// (a few per diode and drive event; more only grow the vector once).
+constexpr std::size_t kEventRoom = 256;
 
 // The largest component of v, each against its scale.
 double Scaled(const CircuitVector& v, const CircuitVector& scales) {
@@ -209,8 +212,12 @@ Trial PeriodicSolver::Run(const Compiled& compiled, const CircuitVector& x0, dou
             if (record)
                 record->samples.push_back(s);
         };
-        if (record)
+        if (record) {
             record->start = t0;
+            // Reserved whole: grown by doubling, a period's samples would
+            // touch about three times their memory.
+            record->samples.reserve(static_cast<std::size_t>(Expected(span)) + kEventRoom);
+        }
         observe(integrator.CurrentSample());
     }
     const double end = t0 + span;
@@ -310,6 +317,7 @@ std::optional<Converged> PeriodicSolver::Search(const Compiled& compiled, Circui
 
 std::optional<PauseOrbit> PeriodicSolver::FindPauseOrbit() {
     PauseOrbit orbit;
+    orbit.points.reserve(static_cast<std::size_t>(Expected(mains_)) + kEventRoom);
     orbit.compiled = std::make_shared<CompiledCircuit>(Pause(), pauseGrid_->step());
     const std::optional<Converged> found = Search(orbit.compiled, Initial(), mains_, false);
     if (!found)
