@@ -507,7 +507,7 @@ private slots:
     // Long warnings in a narrow window: the table keeps six rows in sight
     // and every line of the warnings can be scrolled to.
     void figuresAndWarningsShareThePane_data() {
-        QTest::addColumn<QSize>("size"); // a zero part: the window's least
+        QTest::addColumn<QSize>("size"); // none: the window's least size
         QTest::newRow("least size") << QSize();
         QTest::newRow("1000 wide") << QSize(1000, 800);
     }
