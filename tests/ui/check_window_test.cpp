@@ -550,6 +550,16 @@ private slots:
         QVERIFY(area->verticalScrollBar()->maximum() + area->viewport()->height() >=
                 area->widget()->height());
         QVERIFY(area->viewport()->height() >= 3 * warnings->fontMetrics().lineSpacing());
+
+        // Where it scrolls, the keyboard reaches and scrolls it too.
+        if (area->verticalScrollBar()->maximum() > 0) {
+            QVERIFY(area->focusPolicy() & Qt::TabFocus);
+            QVERIFY(
+                !QAccessible::queryAccessibleInterface(area)->text(QAccessible::Name).isEmpty());
+            area->setFocus();
+            QTest::keyClick(area, Qt::Key_PageDown);
+            QVERIFY(area->verticalScrollBar()->value() > 0);
+        }
     }
 
     void curvesReadOnTheirAxes_data() {

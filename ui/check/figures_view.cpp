@@ -85,8 +85,17 @@ FiguresView::FiguresView(QWidget* parent) : QWidget(parent) {
     warningsArea_->setWidgetResizable(true);
     warningsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     warningsArea_->setFrameShape(QFrame::NoFrame);
-    // No stop of its own on the Tab chain, as the window's other scrolled parts.
+    // A stop on the Tab chain only while its text needs scrolling (the arrow
+    // and page keys scroll it then), framed in the highlight colour when it
+    // has the focus; otherwise none, as the window's other scrolled parts.
     warningsArea_->setFocusPolicy(Qt::NoFocus);
+    warningsArea_->setAccessibleName(QStringLiteral("Warnings / Предупреждения"));
+    warningsArea_->setStyleSheet(QStringLiteral(
+        "QScrollArea#warningsScroll:focus { border: 2px solid palette(highlight); }"));
+    connect(warningsArea_->verticalScrollBar(), &QScrollBar::rangeChanged, warningsArea_,
+            [area = warningsArea_](int, int most) {
+                area->setFocusPolicy(most > 0 ? Qt::StrongFocus : Qt::NoFocus);
+            });
     warnings_ = new QLabel(warningsArea_);
     warnings_->setObjectName(QStringLiteral("warnings"));
     warnings_->setTextFormat(Qt::PlainText);
