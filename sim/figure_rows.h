@@ -4,6 +4,7 @@
 #include "check.h"
 #include "measurements.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,19 @@ inline bool FigureApplies(const CheckFigureRow& row, LoadKind load) {
 }
 
 std::span<const CheckFigureRow> CheckFigureRows();
+
+// The figure table's columns, as every front end heads them: the figure,
+// the value of each arm (one value across both for a figure of the whole
+// supply) and the unit.
+struct FigureColumn {
+    std::string_view en, ru;
+};
+inline constexpr std::array<FigureColumn, 4> kFigureColumns{{
+    {"Figure", "Показатель"},
+    {"+ arm", "Плечо +"},
+    {"− arm", "Плечо −"},
+    {"Unit", "Ед."},
+}};
 
 // The four transformer figures a builder meets, one sentence each on what it
 // means and which one sizes the transformer: the check's load and thermal

@@ -2,6 +2,7 @@
 
 #include "sim/check.h"
 #include "sim/curve_palette.h"
+#include "sim/figure_rows.h"
 #include "sim/shown_figures.h"
 #include "sim/waveform_curves.h"
 
@@ -82,10 +83,10 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
         QString cells[4];
         bool warned;
     };
-    std::vector<Line> lines{
-        {{QStringLiteral("Figure / Показатель"), QStringLiteral("+ arm / Плечо +"),
-          QStringLiteral("− arm / Плечо −"), QStringLiteral("Unit / Ед.")},
-         true}};
+    std::vector<Line> lines{{{}, true}};
+    for (std::size_t c = 0; c < kFigureColumns.size(); ++c)
+        lines[0].cells[c] =
+            Utf8(kFigureColumns[c].en) + QStringLiteral(" / ") + Utf8(kFigureColumns[c].ru);
     for (const ShownFigure& figure : ShownFigures(outcome, separator)) {
         if (!figure.applies)
             continue;

@@ -198,7 +198,8 @@ extern "C" {
 // "showProgressAfterMs": how long a run goes before its progress shows, "loads": [{name,
 // captionEn, captionRu}], "defaultLoad", "figures": [{key, captionEn,
 // captionRu, unit, scale (shown value = figure * scale), arm (false: a figure
-// of the whole supply), warning}], "sweeps": [{over, control, captionEn,
+// of the whole supply), warning}], "figureColumns": [{en, ru}] (the figure
+// table's column heads), "sweeps": [{over, control, captionEn,
 // captionRu, unit, series, logarithmic}], "curves": [{key, captionEn, captionRu, unit,
 // legend, rails, style}] (the sweep's), "waveforms": [{key, legend, readout, unit,
 // axis: "volts" or "amperes", style}] (style: StyleJson), "axes": {time,
@@ -236,6 +237,9 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
                                {"arm", row.arm != nullptr},
                                {"warning", row.warning},
                                {"load", row.load ? RowOf(*row.load).name : ""}});
+        ordered_json figureColumns = ordered_json::array();
+        for (const FigureColumn& column : kFigureColumns)
+            figureColumns.push_back({{"en", column.en}, {"ru", column.ru}});
         ordered_json sweeps = ordered_json::array();
         for (const Field field : SweptFields) {
             const FieldInfo& info = InfoOf(field);
@@ -277,6 +281,7 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
                       {"loads", loads},
                       {"defaultLoad", RowOf(CheckParameters{}.load).name},
                       {"figures", figures},
+                      {"figureColumns", figureColumns},
                       {"sweeps", sweeps},
                       {"curves", curves},
                       {"waveforms", waveforms},

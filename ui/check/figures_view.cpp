@@ -50,9 +50,13 @@ FiguresView::FiguresView(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Per arm of the supply where each arm has its own; warnings marked %1 / "
                        "По плечам, где у каждого плеча свой; предупреждения отмечены %1")
             .arg(kWarningSign));
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Figure / Показатель"), QStringLiteral("+ arm / Плечо +"),
-         QStringLiteral("− arm / Плечо −"), QStringLiteral("Unit / Ед.")});
+    // Each head in two lines, the Russian under the English, so that the
+    // value columns stay as narrow as their numbers and the captions keep
+    // the width.
+    QStringList heads;
+    for (const FigureColumn& column : kFigureColumns)
+        heads << Utf8(column.en) + QStringLiteral("\n") + Utf8(column.ru);
+    table_->setHorizontalHeaderLabels(heads);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -521,6 +521,13 @@ class CheckPanel {
       load.append(option(row.name, `${row.captionEn} / ${row.captionRu}`));
     load.value = this.#tables.defaultLoad;
 
+    const head = document.querySelector('#check-figures thead tr');
+    for (const column of this.#tables.figureColumns) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.append(caption(column.en, column.ru));
+      head.append(cell);
+    }
     const body = document.querySelector('#check-figures tbody');
     for (const row of this.#tables.figures) {
       const line = document.createElement('tr');
