@@ -16,6 +16,23 @@ CurvePattern CurvePatternOf(std::size_t nth_on_axis) {
     return patterns[nth_on_axis % patterns.size()];
 }
 
+std::span<const double> DashesOf(CurvePattern pattern) {
+    static constexpr std::array<double, 2> dash{5, 3};
+    static constexpr std::array<double, 2> dot{1.5, 2};
+    static constexpr std::array<double, 4> dashDot{5, 2, 1.5, 2};
+    switch (pattern) {
+    case CurvePattern::Dash:
+        return dash;
+    case CurvePattern::Dot:
+        return dot;
+    case CurvePattern::DashDot:
+        return dashDot;
+    case CurvePattern::Solid:
+        break;
+    }
+    return {};
+}
+
 std::string_view HexOf(Rgb colour, std::array<char, 8>& buffer) {
     std::snprintf(buffer.data(), buffer.size(), "#%02X%02X%02X", colour.r, colour.g, colour.b);
     return {buffer.data(), 7};

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // The colours and line patterns of the curves on every chart (the check
@@ -51,6 +52,19 @@ enum class CurvePattern : std::uint8_t { Solid, Dash, Dot, DashDot };
 // Slot n's colour (past the table's end the colours repeat).
 const CurveColour& CurveColourOf(std::size_t slot);
 CurvePattern CurvePatternOf(std::size_t nth_on_axis);
+
+// A pattern's dashes and gaps, alternately, in widths of the line (empty:
+// solid): Qt's QPen::setDashPattern takes them so, the page's dygraphs
+// (strokePattern, in pixels) times its line's width.
+std::span<const double> DashesOf(CurvePattern pattern);
+
+// Where a drawn curve stands on its chart: its colour's slot is its place
+// among the chart's drawn curves, its pattern's its place among the drawn
+// curves read against the same axis.
+struct CurvePlace {
+    std::size_t slot;
+    std::size_t nth_on_axis;
+};
 
 // "#0072B2": a colour for SVG, HTML and JSON.
 std::string_view HexOf(Rgb colour, std::array<char, 8>& buffer);

@@ -6,6 +6,13 @@
 
 namespace ampsupply {
 
+CurvePlace PlaceOf(const PrimaryCurve& curve) {
+    std::size_t place = 0;
+    while (place + 1 < PrimaryCurves.size() && PrimaryCurves[place].key != curve.key)
+        ++place;
+    return {place, place};
+}
+
 std::string PrimaryCurvesCsv(const CheckOutcome& outcome) {
     std::string csv;
     std::size_t rows = 0;

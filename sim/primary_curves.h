@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check.h"
+#include "curve_palette.h"
 
 #include <array>
 #include <string>
@@ -34,6 +35,11 @@ inline constexpr std::array<PrimaryCurve, 2> PrimaryCurves{{
 inline constexpr std::string_view kPrimaryTitle =
     "Worst switch-on seen from the mains, first 10 periods / Худшее включение со стороны сети, "
     "первые 10 периодов";
+
+// A curve's place on its chart (curve_palette.h): both on the one axis, so
+// the soft start's takes the second colour and is dashed. The check window's
+// chart and the web page's plot take their colours and lines from it.
+CurvePlace PlaceOf(const PrimaryCurve& curve);
 
 // Both curves as CSV: a header of the keys (each curve's time then its
 // current), one row per sample of the longer curve, an empty cell where the

@@ -49,10 +49,15 @@ int ModeKey(const PrimaryMode& m) {
 
 // The trapezoidal step of one mode over the grid step h, solved once:
 // x1 = inverse (keep x0 + rhs(b0, b1)), keep = E + h/2 A on the differential
-// rows and 0 on the algebraic ones (held at t1).
+// rows and 0 on the algebraic ones (held at t1). The source enters b on the
+// node's row alone, so the step is
+//   x1 = map x0 + constant + at_start e(t0) + at_end e(t1),
+// map = inverse keep, and the rest inverse applied to b without the source
+// and to the node's unit column.
 struct GridStep {
     bool ready = false;
-    M inverse{}, keep{};
+    M map{};
+    X constant{}, at_start{}, at_end{};
 };
 
 constexpr double kGuardTolerance = 1e-10; // of each guard's scale
@@ -216,13 +221,14 @@ public:
         if (g.ready)
             return g;
         const double h = gridStep_;
-        M m{};
+        M m{}, keep{};
         for (int r = 0; r < kUnknowns; ++r)
             for (int j = 0; j < kUnknowns; ++j) {
                 const double e = q.e[r * kUnknowns + j], a = q.a[r * kUnknowns + j];
                 m[r * kUnknowns + j] = q.algebraic[r] ? -a : e - 0.5 * h * a;
-                g.keep[r * kUnknowns + j] = q.algebraic[r] ? 0 : e + 0.5 * h * a;
+                keep[r * kUnknowns + j] = q.algebraic[r] ? 0 : e + 0.5 * h * a;
             }
+        M inverse{};
         for (int j = 0; j < kUnknowns; ++j) {
             X unit{}, column{};
             unit[j] = 1;
@@ -230,7 +236,18 @@ public:
                 throw SimulationError("The switch-on with the primary could not be solved",
                                       "Включение с первичной обмоткой не решается");
             for (int r = 0; r < kUnknowns; ++r)
-                g.inverse[r * kUnknowns + j] = column[r];
+                inverse[r * kUnknowns + j] = column[r];
+        }
+        g.map = MatMul<kUnknowns, kUnknowns, kUnknowns>(inverse, keep);
+        X constant{};
+        for (int r = 0; r < kUnknowns; ++r)
+            constant[r] = q.algebraic[r] ? q.b0[r] : h * q.b0[r];
+        g.constant = MatVec<kUnknowns>(inverse, constant);
+        const bool held = q.algebraic[kNode];
+        for (int r = 0; r < kUnknowns; ++r) {
+            const double column = inverse[r * kUnknowns + kNode];
+            g.at_start[r] = held ? 0 : 0.5 * h * column;
+            g.at_end[r] = held ? column : 0.5 * h * column;
         }
         g.ready = true;
         return g;
@@ -241,29 +258,19 @@ public:
         const double h = t1 - t0;
         if (!(h > 0))
             return x0;
-        const X b0 = B(q, t0), b1 = B(q, t1);
         if (std::fabs(h - gridStep_) <= 1e-9 * gridStep_) {
             const GridStep& g = GridStepOf(q);
-            X rhs{};
+            const double e0 = Source(t0), e1 = Source(t1);
+            X x1;
             for (int r = 0; r < kUnknowns; ++r) {
-                if (q.algebraic[r]) {
-                    rhs[r] = b1[r];
-                    continue;
-                }
-                double s = 0.5 * h * (b0[r] + b1[r]);
+                double s = g.constant[r] + g.at_start[r] * e0 + g.at_end[r] * e1;
                 for (int j = 0; j < kUnknowns; ++j)
-                    s += g.keep[r * kUnknowns + j] * x0[j];
-                rhs[r] = s;
-            }
-            X x1{};
-            for (int r = 0; r < kUnknowns; ++r) {
-                double s = 0;
-                for (int j = 0; j < kUnknowns; ++j)
-                    s += g.inverse[r * kUnknowns + j] * rhs[j];
+                    s += g.map[r * kUnknowns + j] * x0[j];
                 x1[r] = s;
             }
             return x1;
         }
+        const X b0 = B(q, t0), b1 = B(q, t1);
         M m{};
         X rhs{};
         for (int r = 0; r < kUnknowns; ++r) {
@@ -437,6 +444,8 @@ public:
             prev = s;
         };
         record(prev);
+        Guard g0[4];
+        int startGuards = -1; // how many of g0 hold, -1: none
         long k = 0;
         while (t < span) {
             double t1 = std::min(span, (k + 1) * h);
@@ -445,8 +454,12 @@ public:
             int events = 0;
             while (t < t1) {
                 X x1 = Step(q, x, t, t1);
-                Guard g0[4], g1[4];
-                const int n = Guards(mode, x, g0);
+                // The guards at the step's start are the last step's at its end
+                // unless the mode or the state moved since.
+                if (startGuards < 0)
+                    startGuards = Guards(mode, x, g0);
+                const int n = startGuards;
+                Guard g1[4];
                 Guards(mode, x1, g1);
                 int first = -1;
                 double theta = 2;
@@ -463,6 +476,7 @@ public:
                     // (an event storm within one step ends the step in its mode)
                     x = x1;
                     t = t1;
+                    std::copy(g1, g1 + n, g0);
                     break;
                 }
                 // Secant on the first guard within the step.
@@ -490,6 +504,7 @@ public:
                 x = xe;
                 t = te;
                 Settle(mode, q, x, t, &forced);
+                startGuards = -1;
                 record(SampleOf(q, x, t));
                 ++events;
             }
@@ -498,6 +513,7 @@ public:
                 q = Build(mode);
                 Consistent(q, x, t);
                 Settle(mode, q, x, t, nullptr);
+                startGuards = -1;
             }
             record(SampleOf(q, x, t));
             if (!decided && out.rails_90_s >= 0) {

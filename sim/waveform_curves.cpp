@@ -12,6 +12,19 @@ std::string_view AxisTitle(WaveAxis axis) {
     return axis == WaveAxis::Volts ? "V / В" : "A / А";
 }
 
+CurvePlace PlaceOf(const WaveformCurve& curve) {
+    CurvePlace place{0, 0};
+    for (const WaveformCurve& row : WaveformCurves) {
+        if (row.key == curve.key)
+            break;
+        if (!row.drawn)
+            continue;
+        ++place.slot;
+        place.nth_on_axis += row.axis == curve.axis;
+    }
+    return place;
+}
+
 std::string Legend(const WaveformCurve& curve) {
     std::string legend(curve.captionEn);
     if (!curve.captionRu.empty())

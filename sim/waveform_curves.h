@@ -1,5 +1,6 @@
 #pragma once
 
+#include "curve_palette.h"
 #include "measurements.h"
 
 #include <array>
@@ -43,6 +44,11 @@ inline constexpr std::array<WaveformCurve, 6> WaveformCurves{{
      false},
 }};
 // clang-format on
+
+// A drawn curve's place on the charts of these curves (curve_palette.h):
+// the check window's, the web page's and the printed page's rails take
+// their colours and lines from it.
+CurvePlace PlaceOf(const WaveformCurve& curve);
 
 // "V", "A": the unit of a curve's values.
 std::string_view UnitOf(WaveAxis axis);

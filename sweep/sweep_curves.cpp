@@ -51,6 +51,19 @@ std::optional<double> LowestRailUnderMusic(const SweepPoint& p) {
     return Rails(p, &MusicRails::rail_min_V);
 }
 
+CurvePlace PlaceOf(const SweepCurve& curve) {
+    CurvePlace place{0, 0};
+    for (const SweepCurve& row : SweepCurves) {
+        if (row.key == curve.key)
+            break;
+        if (!row.drawn)
+            continue;
+        ++place.slot;
+        place.nth_on_axis += row.rails == curve.rails;
+    }
+    return place;
+}
+
 std::string Legend(const SweepCurve& curve) {
     return std::string(curve.captionEn) + " / " + std::string(curve.captionRu) + ", " +
            std::string(curve.unit);

@@ -2,6 +2,7 @@
 
 #include "calc/fields.h"
 #include "calc/result_rows.h"
+#include "sim/curve_palette.h"
 #include "sweep.h"
 
 #include <array>
@@ -62,6 +63,11 @@ inline constexpr std::array<SweepCurve, 10> SweepCurves{{
      &LowestRailUnderMusic, true, true},
 }};
 // clang-format on
+
+// A drawn curve's place on the sweep charts (curve_palette.h), the rails'
+// on their own axis: the check window's chart and the web page's plot take
+// its colour from it, whether or not the rails are shown.
+CurvePlace PlaceOf(const SweepCurve& curve);
 
 // "Pmax pulse / Рмакс импульсн, W": a curve's name in a legend.
 std::string Legend(const SweepCurve& curve);

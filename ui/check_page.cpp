@@ -1,11 +1,14 @@
 #include "check_page.h"
 
 #include "sim/check.h"
+#include "sim/curve_palette.h"
 #include "sim/shown_figures.h"
+#include "sim/waveform_curves.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include <algorithm>
 #include <string_view>
@@ -153,14 +156,28 @@ PageFigure FiguresTable(const CheckOutcome& outcome, char separator) {
 
 // One rail as a curve in a framed panel, its highest and lowest value
 // written beside it as the figures table writes them (low, high: the
-// measured figures, which fall between samples) and its name inside. The
+// measured figures, which fall between samples) and its name inside (the
+// page's own: "+ rail", where the chart's legend says "Rail + ... (V)"). The
 // curve keeps a margin inside the frame, so a flat trace does not run
 // along an edge.
 constexpr double TraceMarginShare = 0.12;
 
-void DrawRail(QPainter& painter, const QRectF& panel, const std::vector<double>& t,
-              const std::vector<double>& v, double low, double high, const QString& name,
+// A rail's trace in the colour its curve has on the check window's light
+// chart (the page is white, as that chart's background).
+QColor TraceColour(std::vector<double> Waveforms::*rail) {
+    for (const WaveformCurve& curve : WaveformCurves)
+        if (curve.values == rail) {
+            const Rgb c = CurveColourOf(PlaceOf(curve).slot).light;
+            return QColor(c.r, c.g, c.b);
+        }
+    return Qt::black;
+}
+
+void DrawRail(QPainter& painter, const QRectF& panel, const Waveforms& w,
+              std::vector<double> Waveforms::*rail, double low, double high, const QString& name,
               char separator) {
+    const std::vector<double>& t = w.t_s;
+    const std::vector<double>& v = w.*rail;
     if (t.size() < 2 || v.size() != t.size())
         return;
     const auto [lowest, highest] = std::minmax_element(v.begin(), v.end());
@@ -181,7 +198,12 @@ void DrawRail(QPainter& painter, const QRectF& panel, const std::vector<double>&
         const QPointF p(plot.left() + (t[i] - t0) / duration * plot.width(), y(v[i]));
         i == 0 ? curve.moveTo(p) : curve.lineTo(p);
     }
+    painter.save();
+    QPen pen = painter.pen();
+    pen.setColor(TraceColour(rail));
+    painter.setPen(pen);
     painter.drawPath(curve);
+    painter.restore();
     const double room = metrics.height();
     const QRectF label(panel.left(), 0, labels * 0.95, room);
     painter.drawText(label.translated(0, std::max(plot.top(), y(high) - room / 2)),
@@ -210,11 +232,11 @@ PageFigure RailsFigure(const CheckOutcome& outcome, char separator) {
                 painter.setFont(font);
                 const double gap = area.height() * 0.06;
                 const double half = (area.height() - gap) / 2;
-                DrawRail(painter, QRectF(area.left(), area.top(), area.width(), half), w.t_s,
-                         w.rail_plus_V, plus.rail_min_V, plus.rail_max_V,
+                DrawRail(painter, QRectF(area.left(), area.top(), area.width(), half), w,
+                         &Waveforms::rail_plus_V, plus.rail_min_V, plus.rail_max_V,
                          QStringLiteral("+ rail / Плечо +"), separator);
                 DrawRail(painter, QRectF(area.left(), area.top() + half + gap, area.width(), half),
-                         w.t_s, w.rail_minus_V, -minus.rail_max_V, -minus.rail_min_V,
+                         w, &Waveforms::rail_minus_V, -minus.rail_max_V, -minus.rail_min_V,
                          QStringLiteral("− rail / Плечо −"), separator);
             },
             20};

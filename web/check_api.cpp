@@ -15,6 +15,7 @@
 #include "cli/sweep_command.h"
 #include "sim/check.h"
 #include "sim/check_parameters.h"
+#include "sim/curve_palette.h"
 #include "sim/figure_rows.h"
 #include "sim/primary_curves.h"
 #include "sim/shown_figures.h"
@@ -28,10 +29,12 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -98,13 +101,36 @@ WaveformsLayout(std::initializer_list<std::pair<const char*, const Waveforms*>> 
             {"spans", lengths}};
 }
 
+// A colour of the palette as CSS writes it: "#0072B2".
+std::string Hex(Rgb colour) {
+    std::array<char, 8> buffer{};
+    return std::string(HexOf(colour, buffer));
+}
+
+// A theme's two colours: {"light", "dark"}.
+ordered_json Themed(Rgb light, Rgb dark) {
+    return {{"light", Hex(light)}, {"dark", Hex(dark)}};
+}
+
+// How a curve is drawn, from the palette (curve_palette.h) as the check
+// window draws it: {"colour": {light, dark}, "dashes": [dash, gap, ...] in
+// widths of the line, empty for a solid one}.
+ordered_json StyleJson(CurvePlace place) {
+    const CurveColour& colour = CurveColourOf(place.slot);
+    const std::span<const double> dashes = DashesOf(CurvePatternOf(place.nth_on_axis));
+    return {{"colour", Themed(colour.light, colour.dark)},
+            {"dashes", std::vector<double>(dashes.begin(), dashes.end())}};
+}
+
 // The primary current at switch-on, one entry per row of PrimaryCurves:
-// [{key, legend, t_s: [...], values: [...]}], each on its own time grid.
+// [{key, legend, style (StyleJson), t_s: [...], values: [...]}], each on its
+// own time grid.
 ordered_json PrimaryJson(const CheckOutcome& check) {
     ordered_json curves = ordered_json::array();
     for (const PrimaryCurve& curve : PrimaryCurves)
         curves.push_back({{"key", curve.key},
                           {"legend", curve.legend},
+                          {"style", StyleJson(PlaceOf(curve))},
                           {"t_s", check.*curve.t_s},
                           {"values", check.*curve.values}});
     return {{"title", kPrimaryTitle}, {"curves", curves}};
@@ -174,8 +200,11 @@ extern "C" {
 // captionRu, unit, scale (shown value = figure * scale), arm (false: a figure
 // of the whole supply), warning}], "sweeps": [{over, control, captionEn,
 // captionRu, unit, series, logarithmic}], "curves": [{key, captionEn, captionRu, unit,
-// legend, rails}] (the sweep's), "waveforms": [{key, legend, readout, unit,
-// axis: "volts" or "amperes"}], "axes": {time, volts, amperes}: their titles}.
+// legend, rails, style}] (the sweep's), "waveforms": [{key, legend, readout, unit,
+// axis: "volts" or "amperes", style}] (style: StyleJson), "axes": {time,
+// volts, amperes}: their titles}, "chartFace": {light, dark}: the plots'
+// background in each colour scheme, against which the palette's colours are
+// chosen.
 // Request: {"separator"}.
 EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson) {
     try {
@@ -226,16 +255,17 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
                                   {"captionRu", curve.captionRu},
                                   {"unit", curve.unit},
                                   {"legend", Legend(curve)},
-                                  {"rails", curve.rails}});
+                                  {"rails", curve.rails},
+                                  {"style", StyleJson(PlaceOf(curve))}});
         ordered_json waveforms = ordered_json::array();
         for (const WaveformCurve& curve : WaveformCurves)
             if (curve.drawn)
-                waveforms.push_back(
-                    {{"key", curve.key},
-                     {"legend", Legend(curve)},
-                     {"readout", curve.readout},
-                     {"unit", UnitOf(curve.axis)},
-                     {"axis", curve.axis == WaveAxis::Volts ? "volts" : "amperes"}});
+                waveforms.push_back({{"key", curve.key},
+                                     {"legend", Legend(curve)},
+                                     {"readout", curve.readout},
+                                     {"unit", UnitOf(curve.axis)},
+                                     {"axis", curve.axis == WaveAxis::Volts ? "volts" : "amperes"},
+                                     {"style", StyleJson(PlaceOf(curve))}});
         return Reply({{"parameters", parameters},
                       {"characters", ParameterCharacters(separator)},
                       {"warningMark", kWarningMark},
@@ -253,7 +283,8 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
                       {"axes",
                        {{"time", kTimeTitle},
                         {"volts", AxisTitle(WaveAxis::Volts)},
-                        {"amperes", AxisTitle(WaveAxis::Amperes)}}}});
+                        {"amperes", AxisTitle(WaveAxis::Amperes)}}},
+                      {"chartFace", Themed(kLightChartBackground, kDarkChartBackground)}});
     } catch (const std::exception& e) {
         return Fault(e);
     }

@@ -1,4 +1,5 @@
 #include "sim/curve_palette.h"
+#include "sim/primary_curves.h"
 #include "sim/waveform_curves.h"
 #include "sweep/sweep_curves.h"
 
@@ -63,4 +64,44 @@ TEST(CurvePalette, TablesFitThePalette) {
 TEST(CurvePalette, HexText) {
     std::array<char, 8> buffer{};
     EXPECT_EQ(HexOf({0x00, 0x72, 0xB2}, buffer), "#0072B2");
+}
+
+// On each chart every drawn curve has a colour of its own, and the curves
+// read against one axis each a line of their own (one drawn over another
+// stays seen); the rails take the first two colours, as the printed page's.
+TEST(CurvePalette, EveryDrawnCurveHasItsOwnColourAndOnItsAxisItsOwnLine) {
+    std::set<std::size_t> slots;
+    std::set<std::pair<WaveAxis, std::size_t>> lines;
+    for (const WaveformCurve& curve : WaveformCurves) {
+        if (!curve.drawn)
+            continue;
+        const CurvePlace place = PlaceOf(curve);
+        EXPECT_TRUE(slots.insert(place.slot).second) << curve.key;
+        EXPECT_TRUE(lines.insert({curve.axis, place.nth_on_axis}).second) << curve.key;
+    }
+    EXPECT_EQ(PlaceOf(WaveformCurves[0]).slot, 0u);
+    EXPECT_EQ(PlaceOf(WaveformCurves[1]).slot, 1u);
+    std::set<std::size_t> sweepSlots;
+    std::set<std::pair<bool, std::size_t>> sweepLines;
+    for (const SweepCurve& curve : SweepCurves) {
+        if (!curve.drawn)
+            continue;
+        const CurvePlace place = PlaceOf(curve);
+        EXPECT_TRUE(sweepSlots.insert(place.slot).second) << curve.key;
+        EXPECT_TRUE(sweepLines.insert({curve.rails, place.nth_on_axis}).second) << curve.key;
+    }
+    std::set<std::size_t> primarySlots, primaryLines;
+    for (const PrimaryCurve& curve : PrimaryCurves) {
+        const CurvePlace place = PlaceOf(curve);
+        EXPECT_TRUE(primarySlots.insert(place.slot).second) << curve.key;
+        EXPECT_TRUE(primaryLines.insert(place.nth_on_axis).second) << curve.key;
+    }
+}
+
+// Only the first curve of an axis is solid; the others have dashes.
+TEST(CurvePalette, OnlyTheFirstLineIsSolid) {
+    EXPECT_TRUE(DashesOf(CurvePatternOf(0)).empty());
+    for (std::size_t nth = 1; nth < 4; ++nth) {
+        EXPECT_GE(DashesOf(CurvePatternOf(nth)).size(), 2u) << nth;
+    }
 }

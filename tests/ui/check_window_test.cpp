@@ -38,6 +38,8 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSvgRenderer>
@@ -502,6 +504,64 @@ private slots:
     // Each curve says the axis it is read against, in its own colour from
     // the palette of the theme, readable on the chart, and an axis is drawn
     // in the colour of its first curve; no two curves share a line.
+    // Long warnings in a narrow window: the table keeps six rows in sight
+    // and every line of the warnings can be scrolled to.
+    void figuresAndWarningsShareThePane_data() {
+        QTest::addColumn<QSize>("size"); // none: the window's least size
+        QTest::newRow("least size") << QSize();
+        QTest::newRow("1000 wide") << QSize(1000, 800);
+    }
+    void figuresAndWarningsShareThePane() {
+        QFETCH(QSize, size);
+        Solve(Example1());
+        OpenCheck();
+        const CheckOutcome expected = RunCheck(program.Solved(), CheckParameters{});
+        QVERIFY(expected.warnings.size() >= 3);
+        QWidget* window = Check();
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        window->resize(size.isValid() ? size : least);
+        QTRY_COMPARE(window->size(), size.isValid() ? size : least);
+        QCoreApplication::processEvents();
+
+        QTableWidget* table = Figures();
+        int rowHeight = 0;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (!table->isRowHidden(r))
+                rowHeight = std::max(rowHeight, table->rowHeight(r));
+        QVERIFY(rowHeight > 0);
+        QVERIFY2(table->viewport()->height() >= 6 * rowHeight,
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px")
+                                .arg(table->viewport()->height())
+                                .arg(rowHeight)));
+
+        QLabel* warnings = Find<QLabel>("warnings");
+        QVERIFY(warnings->isVisible());
+        QVERIFY2(warnings->height() >= warnings->heightForWidth(warnings->width()),
+                 qPrintable(QStringLiteral("%1 px of %2 px")
+                                .arg(warnings->height())
+                                .arg(warnings->heightForWidth(warnings->width()))));
+        QScrollArea* area = nullptr;
+        for (QWidget* up = warnings->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea*>(up);
+        QVERIFY(area);
+        const QRect inArea(warnings->mapTo(area->widget(), QPoint(0, 0)), warnings->size());
+        QVERIFY(area->widget()->rect().contains(inArea));
+        QVERIFY(inArea.width() <= area->viewport()->width());
+        QVERIFY(area->verticalScrollBar()->maximum() + area->viewport()->height() >=
+                area->widget()->height());
+        QVERIFY(area->viewport()->height() >= 3 * warnings->fontMetrics().lineSpacing());
+
+        // Where it scrolls, the keyboard reaches and scrolls it too.
+        if (area->verticalScrollBar()->maximum() > 0) {
+            QVERIFY(area->focusPolicy() & Qt::TabFocus);
+            QVERIFY(
+                !QAccessible::queryAccessibleInterface(area)->text(QAccessible::Name).isEmpty());
+            area->setFocus();
+            QTest::keyClick(area, Qt::Key_PageDown);
+            QVERIFY(area->verticalScrollBar()->value() > 0);
+        }
+    }
+
     void curvesReadOnTheirAxes_data() {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light palette") << false;

@@ -12,8 +12,10 @@
 #include "error_guard.h"
 #include "results_page.h"
 #include "sim/check.h"
+#include "sim/curve_palette.h"
 #include "sim/figure_rows.h"
 #include "sim/warnings.h"
+#include "sim/waveform_curves.h"
 
 #include <QDir>
 #include <QFile>
@@ -438,6 +440,42 @@ private slots:
                                                    .arg(dark)));
             }
         }
+    }
+
+    // Each rail's trace in its curve's colour of the check window's light
+    // chart: the + rail's in its panel, the − rail's in the one below.
+    void railTracesInTheirCurvesColours() {
+        Solve(Example1());
+        const CheckOutcome check = RunCheck(program.Solved(), CheckParameters{});
+        ResultsPage page;
+        AddCheckToPage(page, check, '.');
+        QImage image(800, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            page.figures.back().draw(painter, QRectF(0, 0, 800, 400));
+        }
+        const auto count = [&image](QRgb colour, int top, int bottom) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixel(x, y) == colour;
+            return n;
+        };
+        const auto colourOf = [](std::string_view key) {
+            for (const WaveformCurve& curve : WaveformCurves)
+                if (curve.key == key) {
+                    const Rgb c = CurveColourOf(PlaceOf(curve).slot).light;
+                    return qRgb(c.r, c.g, c.b);
+                }
+            return qRgb(255, 255, 255);
+        };
+        const QRgb plus = colourOf("rail_plus_V"), minus = colourOf("rail_minus_V");
+        QVERIFY(plus != minus);
+        QVERIFY2(count(plus, 0, 200) > 300, "the + rail's trace");
+        QCOMPARE(count(plus, 200, 400), 0);
+        QVERIFY2(count(minus, 200, 400) > 300, "the − rail's trace");
+        QCOMPARE(count(minus, 0, 200), 0);
     }
 
     // Every warning of the check wraps to lines of its own beside the

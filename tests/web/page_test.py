@@ -13,6 +13,7 @@ import http.server
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import tempfile
@@ -39,9 +40,25 @@ CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic
                   "--no-first-run", "--disable-background-networking",
                   "--disable-component-update", "--disable-sync"]
 
+PALETTE = ROOT / "sim/curve_palette.h"
+
 EXAMPLE1 = ["--pout=100", "--channels=2", "--zload=4", "--i0=100", "--usource=35",
             "--cf=10000"]
 RESULT_LABELS = ["Label24", "Label27", "Label15", "Label16", "Label17", "Label29", "Label31"]
+
+
+def palette():
+    """The core's curve colours [(light, dark)] and chart backgrounds {light, dark},
+    as "rgb(r, g, b)", read from its header."""
+    text = PALETTE.read_text(encoding="utf-8")
+    rgb = lambda triple: "rgb(%d, %d, %d)" % tuple(int(c, 16) for c in triple)
+    hexes = r"\{0x(\w\w), 0x(\w\w), 0x(\w\w)\}"
+    table = text[text.index("CurveColours{{"):text.index("}};")]
+    colours = [(rgb(m[0:3]), rgb(m[3:6]))
+               for m in re.findall(hexes + r", " + hexes, table)]
+    faces = {scheme: rgb(re.search(r"k%sChartBackground%s" % (name, hexes), text).groups())
+             for scheme, name in (("light", "Light"), ("dark", "Dark"))}
+    return colours, faces
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -670,15 +687,33 @@ window.pageChecks = {
     const [x, y] = [this.luminance(a), this.luminance(b)].sort((p, q) => p - q);
     return (y + 0.05) / (x + 0.05);
   },
-  // Each plot's curves (their legend's colours) against the plot's face.
+  // Each plot's curves (their legend's line samples) against the plot's face
+  // and the legend's.
   curveContrasts() {
     const out = [];
     for (const plot of document.querySelectorAll('.plot:not([hidden])')) {
-      const face = getComputedStyle(plot).backgroundColor;
-      for (const span of plot.previousElementSibling.querySelectorAll('span[style*="color"]'))
-        out.push([plot.id, span.style.color, face, this.contrast(span.style.color, face)]);
+      const legend = plot.previousElementSibling;
+      for (const face of [getComputedStyle(plot).backgroundColor,
+                          getComputedStyle(legend).backgroundColor])
+        for (const key of legend.querySelectorAll('.plot-key'))
+          out.push([plot.id, key.style.color, face, this.contrast(key.style.color, face)]);
     }
     return out;
+  },
+  // A plot as drawn: its legend's line samples (colour, dashed or not), its
+  // face, and the colours of the opaque pixels of its canvases.
+  drawnCurves(id) {
+    const plot = document.getElementById(id);
+    const keys = [...plot.previousElementSibling.querySelectorAll('.plot-key')].map((key) => [
+      getComputedStyle(key.firstElementChild).borderBottomColor,
+      key.querySelector('.dygraph-legend-dash') !== null]);
+    const pixels = new Set();
+    for (const canvas of plot.querySelectorAll('canvas')) {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let i = 0; i < data.length; i += 4)
+        if (data[i + 3] === 255) pixels.add(`rgb(${data[i]}, ${data[i + 1]}, ${data[i + 2]})`);
+    }
+    return { keys, face: getComputedStyle(plot).backgroundColor, pixels: [...pixels] };
   },
   unmarkedRussian() {
     const cyrillic = /[\u0400-\u04FF]/;
@@ -791,8 +826,44 @@ class PhoneAndAccessTest(PageTest):
                 self.assertEqual(self.axe(), [])
                 contrasts = self.driver.execute_script("return pageChecks.curveContrasts()")
                 self.assertGreaterEqual(len(contrasts), 3)
+                # The curves are graphics (3:1); their names in the legend
+                # are in the text's colour, which axe-core checks.
                 for plot, colour, face, ratio in contrasts:
-                    self.assertGreaterEqual(ratio, 4.5, f"{plot}: {colour} on {face}")
+                    self.assertGreaterEqual(ratio, 3.0, f"{plot}: {colour} on {face}")
+        self.scheme("light")
+
+    def test_the_plots_draw_each_curve_in_the_desktop_palette_colour_in_both_schemes(self):
+        """The rails take the palette's first two colours, the currents the
+        next three, the primary current at switch-on the first two, as in the
+        check window; the second and third curve of a plot dashed; the plot's
+        face the palette's background."""
+        colours, faces = palette()
+        self.open()
+        self.type_amplifier("100", "2", "4", "100")
+        self.press_apply()
+        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
+        self.by_id("Form2-Button3").click()
+        self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
+        self.driver.execute_script(PAGE_CHECKS_JS)
+        spans = {"window": {"check-rails": [0, 1], "check-currents": [2, 3, 4]},
+                 "primary": {"check-currents": [0, 1]}}
+        for scheme, span in (("light", "window"), ("dark", "window"), ("dark", "primary"),
+                             ("light", "primary")):
+            self.scheme(scheme)
+            Select(self.by_id("check-span")).select_by_value(span)
+            time.sleep(0.3)
+            theme = 0 if scheme == "light" else 1
+            for plot, plot_slots in spans[span].items():
+                with self.subTest(scheme=scheme, span=span, plot=plot):
+                    drawn = self.driver.execute_script(
+                        "return pageChecks.drawnCurves(arguments[0])", plot)
+                    self.assertEqual(drawn["face"], faces[scheme])
+                    expected = [colours[slot][theme] for slot in plot_slots]
+                    self.assertEqual([colour for colour, _ in drawn["keys"]], expected)
+                    self.assertEqual([dashed for _, dashed in drawn["keys"]],
+                                     [nth > 0 for nth in range(len(plot_slots))])
+                    for colour in expected:
+                        self.assertIn(colour, drawn["pixels"], "drawn on the plot")
         self.scheme("light")
 
     def test_every_russian_text_is_marked_russian(self):

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -51,20 +52,9 @@ void SetUpChartView(QChartView& view) {
 QPen CurvePen(std::size_t slot, std::size_t nth, bool dark, double width) {
     const ampsupply::CurveColour& colour = ampsupply::CurveColourOf(slot);
     QPen pen(ToQColor(dark ? colour.dark : colour.light), width);
-    switch (ampsupply::CurvePatternOf(nth)) {
-    case ampsupply::CurvePattern::Solid:
-        pen.setStyle(Qt::SolidLine);
-        break;
-    case ampsupply::CurvePattern::Dash:
-        pen.setDashPattern({5, 3});
-        break;
-    case ampsupply::CurvePattern::Dot:
-        pen.setDashPattern({1.5, 2});
-        break;
-    case ampsupply::CurvePattern::DashDot:
-        pen.setDashPattern({5, 2, 1.5, 2});
-        break;
-    }
+    const std::span<const double> dashes = ampsupply::DashesOf(ampsupply::CurvePatternOf(nth));
+    if (!dashes.empty())
+        pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
     return pen;
 }
 

@@ -5,10 +5,15 @@
 #include "sim/figure_rows.h"
 #include "sim/shown_figures.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace ampsupply;
 
@@ -19,6 +24,14 @@ QString Utf8(std::string_view text) {
 }
 
 enum Column { kFigure, kPlus, kMinus, kUnit, kColumns };
+
+// Always in sight, however long the warnings: enough figure rows to read
+// the main ones, enough lines to see that there are warnings to scroll.
+constexpr int kLeastFigureRows = 6;
+constexpr int kLeastWarningLines = 3;
+// How the height beyond those is shared: the table first.
+constexpr int kTableStretch = 3;
+constexpr int kWarningsStretch = 2;
 
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -66,18 +79,61 @@ FiguresView::FiguresView(QWidget* parent) : QWidget(parent) {
     table_->resizeRowsToContents();
     table_->setMinimumWidth(480);
 
-    warnings_ = new QLabel(this);
+    // Long warnings scroll in their own area, as wide as the table.
+    warningsArea_ = new QScrollArea(this);
+    warningsArea_->setObjectName(QStringLiteral("warningsScroll"));
+    warningsArea_->setWidgetResizable(true);
+    warningsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    warningsArea_->setFrameShape(QFrame::NoFrame);
+    // A stop on the Tab chain only while its text needs scrolling (the arrow
+    // and page keys scroll it then), framed in the highlight colour when it
+    // has the focus; otherwise none, as the window's other scrolled parts.
+    warningsArea_->setFocusPolicy(Qt::NoFocus);
+    warningsArea_->setAccessibleName(QStringLiteral("Warnings / Предупреждения"));
+    warningsArea_->setStyleSheet(QStringLiteral(
+        "QScrollArea#warningsScroll:focus { border: 2px solid palette(highlight); }"));
+    connect(warningsArea_->verticalScrollBar(), &QScrollBar::rangeChanged, warningsArea_,
+            [area = warningsArea_](int, int most) {
+                area->setFocusPolicy(most > 0 ? Qt::StrongFocus : Qt::NoFocus);
+            });
+    warnings_ = new QLabel(warningsArea_);
     warnings_->setObjectName(QStringLiteral("warnings"));
     warnings_->setTextFormat(Qt::PlainText);
     warnings_->setWordWrap(true);
+    warnings_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     warnings_->setAutoFillBackground(true);
     ExposeText(*warnings_, QStringLiteral("Warnings / Предупреждения"));
+    warningsArea_->setWidget(warnings_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(table_, 1);
-    column->addWidget(warnings_);
+    column->addWidget(table_, kTableStretch);
+    column->addWidget(warningsArea_, kWarningsStretch);
+    KeepBothInSight();
     Clear();
+}
+
+void FiguresView::KeepBothInSight() {
+    int rowHeight = table_->verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < table_->rowCount(); ++r)
+        rowHeight = std::max(rowHeight, table_->rowHeight(r));
+    // The header, the frame and a horizontal scroll bar that may show when
+    // the columns are wider than the pane.
+    table_->setMinimumHeight(
+        kLeastFigureRows * rowHeight + table_->horizontalHeader()->sizeHint().height() +
+        2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height());
+    const QMargins margins = warnings_->contentsMargins();
+    warningsArea_->setMinimumHeight(kLeastWarningLines * warnings_->fontMetrics().lineSpacing() +
+                                    margins.top() + margins.bottom() + 2 * warnings_->margin());
+}
+
+void FiguresView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (table_ && warnings_ &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        table_->resizeRowsToContents();
+        KeepBothInSight();
+    }
 }
 
 void FiguresView::Show(const CheckOutcome& outcome, char separator) {

@@ -168,16 +168,12 @@ void SweepChart::AddCurves(const SweepOutcome& sweep) {
     // Each curve in pieces between the points where it has no value; each
     // drawn row keeps its colour slot whether or not the rails are shown.
     const bool dark = DarkPalette(*this);
-    std::size_t slot = 0, onAxis[2] = {0, 0};
     for (const SweepCurve& curve : SweepCurves) {
-        if (!curve.drawn)
+        if (!curve.drawn || (curve.rails && !volts_))
             continue;
-        const std::size_t mySlot = slot++;
-        if (curve.rails && !volts_)
-            continue;
-        const std::size_t nth = onAxis[curve.rails]++;
-        const QPen pen = CurvePen(mySlot, nth, dark, 2);
-        if (nth == 0)
+        const CurvePlace place = PlaceOf(curve);
+        const QPen pen = CurvePen(place.slot, place.nth_on_axis, dark, 2);
+        if (place.nth_on_axis == 0)
             ColourAxis(curve.rails ? *volts_ : *power_, pen.color());
         QLineSeries* first = nullptr;
         QLineSeries* piece = nullptr;

@@ -82,7 +82,6 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
     // Each drawn row its own colour; on a shared axis the second curve is
     // dashed, the third dotted, so one drawn over another leaves both seen.
     const bool dark = DarkPalette(*this);
-    std::size_t onAxis[2] = {0, 0};
     for (const WaveformCurve& curve : WaveformCurves) {
         if (!curve.drawn)
             continue;
@@ -91,12 +90,12 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
         series->setObjectName(Utf8(curve.key));
         series->setName(QString::fromStdString(Legend(curve)));
         c->addSeries(series);
-        const std::size_t nth = onAxis[amperes]++;
-        series->setPen(CurvePen(series_.size(), nth, dark, amperes ? 1.5 : 2));
+        const CurvePlace place = PlaceOf(curve);
+        series->setPen(CurvePen(place.slot, place.nth_on_axis, dark, amperes ? 1.5 : 2));
         series->attachAxis(time_);
         series->attachAxis(amperes ? amperes_ : volts_);
         QValueAxis* axis = amperes ? amperes_ : volts_;
-        if (nth == 0)
+        if (place.nth_on_axis == 0)
             ColourAxis(*axis, series->pen().color());
         series_.push_back(series);
         values_.push_back(curve.values);
@@ -313,7 +312,8 @@ PrimaryChart::PrimaryChart(QWidget* parent) : QChartView(parent) {
         series->setObjectName(Utf8(curve.key));
         series->setName(Utf8(curve.legend));
         c->addSeries(series);
-        series->setPen(CurvePen(series_.size(), series_.size(), dark));
+        const CurvePlace place = PlaceOf(curve);
+        series->setPen(CurvePen(place.slot, place.nth_on_axis, dark));
         series->attachAxis(time_);
         series->attachAxis(amperes_);
         if (series_.empty())

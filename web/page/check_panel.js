@@ -188,17 +188,20 @@ function loadCharts() {
   });
 }
 
-// The plots' colours of the scheme shown (style.css): the face, the grid,
-// the curves in their tables' order, the mark of the design now solved.
+// The plots' own colours of the scheme shown (style.css): the grid, the
+// axes and the mark of the design now solved. The curves' colours and the
+// plots' face are the module's (its palette, which the desktop draws with).
 function plotColours() {
   const style = getComputedStyle(document.documentElement);
   const get = (name) => style.getPropertyValue(name).trim();
-  const curves = [];
-  for (let i = 1; get(`--curve-${i}`); ++i) curves.push(get(`--curve-${i}`));
-  return { text: get('--plot-text'), grid: get('--plot-grid'), curves, mark: get('--plot-mark') };
+  return { text: get('--plot-text'), grid: get('--plot-grid'), mark: get('--plot-mark') };
 }
 
 const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
+const themeOf = (colours) => (darkScheme.matches ? colours.dark : colours.light);
+
+// The curves' line width in pixels; the palette's dashes are in widths of the line.
+const lineWidth = 1.5;
 
 // One plot: the curves, zoom and pan by mouse (dygraphs' own) and by keys
 // on the focused plot, and a readout of the selected sample. On a touch
@@ -216,20 +219,33 @@ class Plot {
   #selected = -1;
   #describe; // (row index) -> readout text
   #home = null; // the x range the plot opens with (null: its data's)
+  #styles = []; // each curve's {colour: {light, dark}, dashes}, as the module gives them
+  #face; // {light, dark}: the background the palette's colours are chosen for
 
-  constructor(Dygraph, element, readout) {
+  // face: the module's chartFace.
+  constructor(Dygraph, element, readout, face) {
     this.#Dygraph = Dygraph;
     this.#element = element;
     this.#readout = readout;
+    this.#face = face;
     this.#holdOneFinger();
-    darkScheme.addEventListener('change', () => {
-      if (this.#graph) this.#graph.updateOptions(this.#colourOptions());
-    });
     // The curves' names above the plot, not over its top curve on a phone.
     this.#legend = document.createElement('div');
     this.#legend.className = 'plot-legend';
     element.before(this.#legend);
     element.addEventListener('keydown', (event) => this.#key(event));
+    this.#paintFace();
+    darkScheme.addEventListener('change', () => {
+      this.#paintFace();
+      if (this.#graph) this.#graph.updateOptions(this.#colourOptions());
+    });
+  }
+
+  // The plot and its legend on the palette's face (style.css: --plot-face),
+  // so that the curves' contrast is the one the palette is tested for.
+  #paintFace() {
+    for (const element of [this.#element, this.#legend])
+      element.style.setProperty('--plot-face', themeOf(this.#face));
   }
 
   // Touches reach the plot's own handlers (in its canvas, below this
@@ -261,20 +277,28 @@ class Plot {
 
   #colourOptions() {
     const colours = plotColours();
-    const count = Math.max(1, this.#labels.length - 1);
+    const series = {};
+    this.#labels.slice(1).forEach((label, i) => {
+      const dashes = this.#styles[i]?.dashes ?? [];
+      series[label] = { strokePattern: dashes.length ? dashes.map((d) => d * lineWidth) : null };
+    });
     return {
-      colors: Array.from({ length: count }, (_, i) => colours.curves[i % colours.curves.length]),
+      colors: this.#labels.slice(1).map((label, i) => themeOf(this.#styles[i].colour)),
+      series,
+      strokeWidth: lineWidth,
       axisLineColor: colours.text,
       gridLineColor: colours.grid,
     };
   }
 
   // rows: [x, y1, y2, ...] (null: no value); labels: the x label then the
-  // curves'; options: more of dygraphs' options; describe(index): the readout;
-  // format: { x(value), y(value) }, the numbers of the legend as the page writes them.
-  show(rows, labels, options, describe, format) {
+  // curves'; styles: each curve's style as the module gives it; options: more
+  // of dygraphs' options; describe(index): the readout; format: { x(value),
+  // y(value) }, the numbers of the legend as the page writes them.
+  show(rows, labels, styles, options, describe, format) {
     this.#rows = rows;
     this.#labels = labels;
+    this.#styles = styles;
     this.#describe = describe;
     this.#selected = -1;
     this.#readout.textContent = '';
@@ -306,8 +330,10 @@ class Plot {
     const parts = data.series.filter((series) => series.isVisible).map((series) => {
       const value = data.x === undefined || series.y === undefined || series.y === null ? ''
         : `: ${escapeHtml(format.y(series.y))}`;
-      return `<span style="color: ${series.color}">${series.dashHTML} ` +
-             `${markedHtml(series.label)}</span>${value}`;
+      // The line's sample in the curve's colour (a dashed one takes it from
+      // its box); the name in the text's, which reads whatever the curve's.
+      return `<span class="plot-key" style="color: ${series.color}">${series.dashHTML}</span> ` +
+             `${markedHtml(series.label)}${value}`;
     });
     const x = data.x === undefined ? '' : `${escapeHtml(format.x(data.x))}: `;
     return x + parts.join(' &nbsp; ');
@@ -441,10 +467,11 @@ class CheckPanel {
     this.#checks = checks;
     this.#separator = separator;
     this.#numbers = numbers;
+    const face = tables.chartFace;
     this.#plots = {
-      rails: new Plot(Dygraph, byId('check-rails'), byId('check-rails-readout')),
-      currents: new Plot(Dygraph, byId('check-currents'), byId('check-currents-readout')),
-      sweep: new Plot(Dygraph, byId('sweep-plot'), byId('sweep-readout')),
+      rails: new Plot(Dygraph, byId('check-rails'), byId('check-rails-readout'), face),
+      currents: new Plot(Dygraph, byId('check-currents'), byId('check-currents-readout'), face),
+      sweep: new Plot(Dygraph, byId('sweep-plot'), byId('sweep-readout'), face),
     };
     this.#checkProgress = new RunProgress('check', 'Form4-title', () => this.#cancelCheck(),
                                        tables.showProgressAfterMs);
@@ -708,6 +735,7 @@ class CheckPanel {
         (curve) => `${curve.readout} ${figureText(waves[curve.key][i], separator)} ${curve.unit}`)]
           .join(' · ');
       this.#plots[plot].show(rows, [axes.time, ...curves.map((curve) => curve.legend)],
+                             curves.map((curve) => curve.style),
                              { xlabel: axes.time, ylabel: axes[axis] }, readout,
                              { x: (t) => timeText(t, separator), y: (v) => figureText(v, separator) });
     }
@@ -733,6 +761,7 @@ class CheckPanel {
       (curve, c) => (rows[i][c + 1] === null ? []
         : [`${curve.legend}: ${figureText(rows[i][c + 1], separator)}`]))].join(' · ');
     this.#plots.currents.show(rows, [axes.time, ...curves.map((curve) => curve.legend)],
+                              curves.map((curve) => curve.style),
                               { xlabel: axes.time, ylabel: axes.amperes,
                                 connectSeparatedPoints: true }, readout,
                               { x: (t) => timeText(t, separator), y: (v) => figureText(v, separator) });
@@ -816,7 +845,8 @@ class CheckPanel {
     // The design now solved, as a dashed line.
     const current = reply.current;
     const log = axis.logarithmic;
-    this.#plots.sweep.show(rows, [xLabel, yLabel], {
+    // The chosen curve in its colour, solid: it is drawn alone.
+    this.#plots.sweep.show(rows, [xLabel, yLabel], [{ colour: curve.style.colour, dashes: [] }], {
       xlabel: xLabel, ylabel: curve.unit, drawPoints: true, pointSize: 3,
       // The end points whole inside the plot, not cut in half by its
       // edges, and the last one with its tick.
