@@ -3,10 +3,12 @@
 #include "accessibility.h"
 #include "calc/outcome.h"
 #include "calc/result_rows.h"
+#include "circuit_picture_interface.h"
 #include "error_guard.h"
 #include "look.h"
 #include "report/report_writer.h"
 #include "results_page_actions.h"
+#include "services.h"
 #include "window_note.h"
 
 #include <QGroupBox>
@@ -14,7 +16,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSvgRenderer>
 
 #include <array>
 #include <string>
@@ -63,7 +64,7 @@ QString SpokenCaption(const ResultRow& row) {
 
 } // namespace
 
-TForm2::TForm2(const Services& services, QWidget* parent) : QWidget(parent) {
+TForm2::TForm2(const Services& services, QWidget* parent) : QWidget(parent), services_(services) {
     setObjectName(QStringLiteral("Form2"));
     MakeFixedWindow(*this, Text("Results / Результаты"), Form2Place);
 
@@ -162,13 +163,13 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::DrawCircuit() {
-    QSvgRenderer circuit(QStringLiteral(":/circuit.svg"));
+    CircuitPicture& circuit = services_.circuit();
     const qreal ratio = devicePixelRatioF();
     QPixmap picture(CircuitSize * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    circuit.render(&painter, QRectF(QPointF(0, 0), QSizeF(CircuitSize)));
+    circuit.Draw(painter, QRectF(QPointF(0, 0), QSizeF(CircuitSize)));
     painter.end();
     Image1->setPixmap(picture);
 }

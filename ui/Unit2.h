@@ -66,6 +66,7 @@ private:
     // The captions and value labels of the group's rows of ResultRows.
     void AddValues(QWidget* group, ampsupply::ResultGroup which);
 
+    const Services& services_;
     std::optional<SolvedDesign> solved_;
 
     QLabel* Image1 = nullptr;

@@ -75,9 +75,10 @@ void HelpPages::Follow(const QUrl& link) {
     OpenAddress(resolved);
 }
 
-void OfferHelp(QWidget& window, HelpPages& pages, std::function<QString()> page) {
+void OfferHelp(QWidget& window, std::function<HelpPages&()> pages, std::function<QString()> page) {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
     key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, &pages,
-                     [&pages, page = std::move(page)] { pages.ShowPage(page()); });
+    QObject::connect(
+        key, &QShortcut::activated, &window,
+        [pages = std::move(pages), page = std::move(page)] { pages().ShowPage(page()); });
 }

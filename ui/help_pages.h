@@ -36,5 +36,6 @@ inline constexpr const char* kSweepHelpPage = "help-sweeps.html";
 inline constexpr const char* kFilesHelpPage = "help-files.html";
 inline constexpr const char* kPdfHelpPage = "help-pdf.html";
 
-// F1 anywhere in window shows the page that page() names at that moment.
-void OfferHelp(QWidget& window, HelpPages& pages, std::function<QString()> page);
+// F1 anywhere in window shows the page that page() names at that moment, in
+// the window that pages() gives (made at its first use).
+void OfferHelp(QWidget& window, std::function<HelpPages&()> pages, std::function<QString()> page);

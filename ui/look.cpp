@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -184,11 +185,17 @@ namespace {
 // A picture compiled into the program, read by Qt's own PNG reader. An icon
 // made from the file name would first ask every installed image plug-in
 // whether it reads the file, loading each of them (and a JPEG library)
-// before the main window could be shown.
+// before the main window could be shown. Each picture is read once and
+// kept in Qt's pixmap cache for every window and the program icon.
 QPixmap CompiledPng(const QString& path) {
+    QPixmap picture;
+    if (QPixmapCache::find(path, &picture))
+        return picture;
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    picture = QPixmap::fromImage(reader.read());
+    QPixmapCache::insert(path, picture);
+    return picture;
 }
 
 } // namespace

@@ -35,14 +35,15 @@ struct Program::Parts {
     CheckLink Check;
     PartsLink PartPicks;
     DesignFileController Files;
-    HelpPages Pages;
+    // Made like the results and help windows.
+    std::unique_ptr<HelpPages> Pages;
 };
 
 Program::Program(Services& services) : parts_(std::make_unique<Parts>(services)) {
     TForm1& Form1 = parts_->Form1;
     CheckLink& check = parts_->Check;
     DesignFileController& files = parts_->Files;
-    HelpPages& pages = parts_->Pages;
+    const auto pages = [this]() -> HelpPages& { return Pages(); };
 
     Form1.AddFileMenu(files.Menu());
     Form1.SetCloseGuard(&files);
@@ -52,14 +53,13 @@ Program::Program(Services& services) : parts_(std::make_unique<Parts>(services))
     QObject::connect(&check, &CheckLink::windowMade, &files,
                      [&files](QWidget* window) { files.AddCommandsTo(*window); });
     // F1: the help page of the check window's tab shown, of the results' page.
-    QObject::connect(&check, &CheckLink::windowMade, &pages, [&pages](QWidget* window) {
+    QObject::connect(&check, &CheckLink::windowMade, &files, [pages](QWidget* window) {
         OfferHelp(*window, pages, [window] {
             const auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabs"));
             return QString::fromLatin1(tabs && tabs->currentIndex() == 1 ? kSweepHelpPage
                                                                          : kCheckHelpPage);
         });
     });
-    OfferHelp(pages, pages, [&pages] { return pages.Page(); });
     PartsLink& parts = parts_->PartPicks;
     files.SetPartsKeeper(&parts);
     QObject::connect(&parts, &PartsLink::windowMade, &files,
@@ -92,6 +92,7 @@ Program::Program(Services& services) : parts_(std::make_unique<Parts>(services))
         Guarded([this] {
             Form2();
             Form3();
+            Pages();
         });
     });
     Form1.show();
@@ -122,7 +123,9 @@ TForm2& Program::Form2() {
             parts.AddParts(page);
         });
         parts_->Files.AddCommandsTo(Form2);
-        OfferHelp(Form2, parts_->Pages, [] { return QString::fromLatin1(kPdfHelpPage); });
+        OfferHelp(
+            Form2, [this]() -> HelpPages& { return Pages(); },
+            [] { return QString::fromLatin1(kPdfHelpPage); });
     }
     return *parts_->Form2;
 }
@@ -145,7 +148,13 @@ DesignFileController& Program::DesignFiles() {
     return parts_->Files;
 }
 HelpPages& Program::Pages() {
-    return parts_->Pages;
+    if (!parts_->Pages) {
+        parts_->Pages = std::make_unique<HelpPages>();
+        HelpPages& pages = *parts_->Pages;
+        OfferHelp(
+            pages, [&pages]() -> HelpPages& { return pages; }, [&pages] { return pages.Page(); });
+    }
+    return *parts_->Pages;
 }
 
 #ifndef AMPSUPPLY_WINDOW_TESTS

@@ -8,7 +8,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -105,8 +104,9 @@ void Paint(QPainter& painter, double dotsPerMm, const ResultsPage& content,
     painter.drawLine(QPointF(0, page.Mm(y)), QPointF(page.Mm(PageWidthMm), page.Mm(y)));
     y += 5;
 
-    QSvgRenderer circuit(QStringLiteral(":/circuit.svg"));
-    circuit.render(&painter, QRectF(0, page.Mm(y), page.Mm(ColumnMm), page.Mm(CircuitHeightMm)));
+    if (content.circuit)
+        content.circuit(painter,
+                        QRectF(0, page.Mm(y), page.Mm(ColumnMm), page.Mm(CircuitHeightMm)));
     const double resultsEnd = page.Sections(ColumnMm + 8, y, RightColumnMm, content.results);
 
     y = std::max(y + CircuitHeightMm + 6, resultsEnd + 2);

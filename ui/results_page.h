@@ -44,6 +44,9 @@ struct ResultsPage {
     QList<PageSection> check;   // beside the inputs
     QList<PageSection> notes;   // across the page, below both (long texts: warnings)
     QList<PageFigure> figures;  // across the page, at the bottom
+    // Draws the circuit picture into its area at the top left; none: the
+    // area stays blank.
+    std::function<void(QPainter& painter, const QRectF& area)> circuit;
 };
 
 // Adds to a page as it is made; the supply check puts its figures and its

@@ -4,6 +4,7 @@
 #include "calc/fields.h"
 #include "calc/number_text.h"
 #include "calc/result_rows.h"
+#include "circuit_picture_interface.h"
 #include "error_guard.h"
 #include "look.h"
 #include "print_module_interface.h"
@@ -110,12 +111,16 @@ void ResultsPageActions::Show(const SolvedDesign& solved) {
 ResultsPage ResultsPageActions::Page() const {
     if (!shown_)
         throw std::logic_error("no results to put on a page yet");
-    ResultsPage page{QStringLiteral("AmpSupply — ") + window_.windowTitle(),
-                     Results(*shown_),
-                     Inputs(*shown_),
-                     {},
-                     {},
-                     {}};
+    ResultsPage page;
+    page.title = QStringLiteral("AmpSupply — ") + window_.windowTitle();
+    page.results = Results(*shown_);
+    page.inputs = Inputs(*shown_);
+    // Loaded here, before anything is painted or saved, so that a missing
+    // module ends in its error box with no half-written file.
+    CircuitPicture& circuit = services_.circuit();
+    page.circuit = [&circuit](QPainter& painter, const QRectF& area) {
+        circuit.Draw(painter, area);
+    };
     if (extension_)
         extension_(page);
     return page;

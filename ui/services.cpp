@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "check_window_interface.h"
+#include "circuit_picture_interface.h"
 #include "optional_module.h"
 #include "parts_window_interface.h"
 #include "print_module_interface.h"
@@ -27,6 +28,11 @@ QString PrintModulePath() {
         .filePath(QStringLiteral(AMPSUPPLY_PRINT_MODULE_FROM_BINDIR));
 }
 
+QString CircuitModulePath() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral(AMPSUPPLY_CIRCUIT_MODULE_FROM_BINDIR));
+}
+
 Services ProgramServices() {
     Services services;
     services.numberFormat = SystemNumberFormat();
@@ -47,5 +53,8 @@ Services ProgramServices() {
     auto printing =
         std::make_shared<OptionalModule>(PrintModulePath(), "Printing is not available: ");
     services.printing = [printing]() -> PrintModule& { return printing->Get<PrintModule>(); };
+    auto circuit = std::make_shared<OptionalModule>(
+        CircuitModulePath(), "The circuit picture cannot be drawn / Схема не рисуется: ");
+    services.circuit = [circuit]() -> CircuitPicture& { return circuit->Get<CircuitPicture>(); };
     return services;
 }

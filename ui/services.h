@@ -8,6 +8,7 @@
 #include <functional>
 
 class CheckWindowFactory;
+class CircuitPicture;
 class PartsWindowFactory;
 class PrintModule;
 
@@ -26,6 +27,7 @@ struct Services {
     std::function<CheckWindowFactory&()> checkWindows;
     std::function<PrintModule&()> printing;
     std::function<PartsWindowFactory&()> partsWindows;
+    std::function<CircuitPicture&()> circuit;
 };
 
 // The program's own: the format of the system's regional settings, the real
@@ -38,3 +40,4 @@ Services ProgramServices();
 QString CheckLibraryPath();
 QString PartsLibraryPath();
 QString PrintModulePath();
+QString CircuitModulePath();

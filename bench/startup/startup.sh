@@ -12,6 +12,22 @@
 # libdbus tries to start one first. Run the benchmark under dbus-run-session
 # to measure as on a desktop, where one always runs.
 #
+# Where the program's time to its map goes (callgrind, instructions until the
+# map, Debian 12's Qt 6.4; December 2026), against the window with one text:
+#   fontconfig's set-up and the font list (FcInit, populateFontDatabase):
+#     35 M, paid alike by every window that shows a text;
+#   the main window's own widgets, texts and six designed fonts (Liberation
+#     Sans 11, 11 bold, 13, 16 bold, 24 px, Liberation Mono 11): 28 M, of
+#     which the one text pays 10 M; 4.8 M of it is Qt laying out each new
+#     line edit's empty text in the application's font before it takes the
+#     window's (so the system font is loaded though the window never shows it);
+#   the rest of the program before its map (wiring, icons, translator,
+#     its own relocations): about 1.5 M.
+# Qt SVG (the circuit picture), the help pages' window and the results and
+# help windows are made or loaded after the first paint or at first use.
+# A window with one text already needs 2.8 x the instructions and 1.22 x
+# the memory of the window without text.
+#
 # usage: bench/startup/startup.sh [--instructions] [RUNS=15] [PROGRAM=build/release/bin/ampsupply]
 #   --instructions: also count the instructions each program runs until its
 #   map, once under valgrind's callgrind (repeatable where times are not).

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -157,6 +158,33 @@ private slots:
                       QStringList{QString::fromUtf8("Results / Результаты"),
                                   QString::fromUtf8("Diodes / Параметры диодов"),
                                   QString::fromUtf8("Pmax pulse, W / Рмакс импульсн, Вт")});
+    }
+
+    // The circuit stands at the top left of the page, below the title, as
+    // the results window's picture does beside its results.
+    void pageShowsTheCircuit() {
+        Solve(Example1());
+        program.Provided().dialogs.savePdf = [this](QWidget*, const QString&) {
+            return InFolder("page.pdf");
+        };
+        QTest::mouseClick(program.ResultButton("ButtonPdf"), Qt::LeftButton);
+        // The first page at 1 dot per point (72 dpi).
+        Poppler(AMPSUPPLY_PDFTOPPM, {"-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile",
+                                     InFolder("page.pdf"), InFolder("page")});
+        const QImage page(InFolder("page.png"));
+        QVERIFY(!page.isNull());
+        // Inside the circuit's place (86 mm wide, 54 mm high, from 15 mm
+        // margins and below the title), clear of its edges.
+        const double dotsPerMm = 72 / 25.4;
+        const QRect circuit =
+            QRectF(QPointF(15 + 5, 15 + 18) * dotsPerMm, QSizeF(86 - 10, 54 - 14) * dotsPerMm)
+                .toRect();
+        int inked = 0;
+        for (int y = circuit.top(); y <= circuit.bottom(); ++y)
+            for (int x = circuit.left(); x <= circuit.right(); ++x)
+                inked += qGray(page.pixel(x, y)) < 160;
+        QVERIFY2(inked > circuit.width() * circuit.height() / 50,
+                 qPrintable(QString::number(inked)));
     }
 
     void pageShowsTheInputsOfTheResultsShown() {

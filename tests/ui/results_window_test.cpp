@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,15 @@ QList<QByteArray> ReportLines(const QString& path) {
 
 QByteArray Cp1251(const char* utf8) {
     return QByteArray::fromStdString(Utf8ToCp1251(utf8));
+}
+
+// Whether a shared library whose file name starts with name is mapped into
+// this process.
+bool ProcessHasLoaded(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains(QByteArray("/") + name);
 }
 
 const char* const ResultLabels[] = {"Label24", "Label27", "Label15", "Label16",
@@ -57,6 +67,26 @@ class TestResultsWindow : public QObject {
 private slots:
     void init() { program.Start(); }
     void cleanup() { program.Finish(); }
+
+    // First of all, while no window of this run has drawn the circuit: the
+    // program starts without the circuit's module (the one part that links
+    // Qt SVG), and the results window's first show loads it and draws the
+    // picture.
+    void circuitDrawnByItsModuleAtFirstShow() {
+        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+            QSKIP("No /proc/self/maps to read the loaded libraries from");
+        QVERIFY(!ProcessHasLoaded("ampsupply-circuit"));
+        Solve(Example1());
+        QVERIFY(ProcessHasLoaded("ampsupply-circuit"));
+        const QImage picture = program.ResultLabel("Image1")->pixmap().toImage();
+        // Lines and captions in the colours of the drawing on white.
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qGray(picture.pixel(x, y)) < 128;
+        QVERIFY2(inked > picture.width() * picture.height() / 100,
+                 qPrintable(QString::number(inked)));
+    }
 
     void examples_data() {
         QTest::addColumn<char>("separator");
