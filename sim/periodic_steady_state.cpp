@@ -12,12 +12,7 @@ namespace ampsupply {
 
 namespace {
 
-constexpr double kConverged = 1e-6; // a Newton step this small: the start is steady
-// A full Newton step this small, after a full step that shrank quadratically
-// so that the next would be below a tenth of kConverged, ends the search
-// without the run that would show it: the period run from the result (the
-// measured one, the pause's orbit) checks its start to kMeasuredStart.
-constexpr double kQuadraticTail = 1e-4;
+constexpr double kConverged = 1e-6;     // a Newton step this small: the start is steady
 constexpr double kMeasuredStart = 1e-5; // a period measured from this close is the steady one
 // A pause this close to its own steady state follows it linearly: the rest of
 // the pause is the steady period with the deviation carried by the period's
@@ -281,7 +276,6 @@ std::optional<Converged> PeriodicSolver::Search(const Compiled& compiled, Circui
         return v;
     };
     const int first = runs_;
-    double fullStep = 0; // the last Newton step when taken whole, else 0
     Trial current = Run(compiled, x, 0, span, measure, nullptr);
     while (runs_ - first < kMaxRuns) {
         // (S - I) dx = -(end - start), with S of the current start.
@@ -297,25 +291,18 @@ std::optional<Converged> PeriodicSolver::Search(const Compiled& compiled, Circui
         const double step = Scaled(dx, scales_);
         if ((measure && step <= kMeasuredStart) || step <= kConverged)
             return Converged{current.start + dx, std::move(current)};
-        // Quadratic convergence: the next step about step^2 / fullStep^2 of this one.
-        if (!measure && fullStep > 0 && step <= kQuadraticTail &&
-            step * step * step <= 0.1 * kConverged * fullStep * fullStep)
-            return Converged{current.start + dx, std::move(current)};
         // A damped step is taken when the same matrix's step from it is
         // shorter (the monotonicity test of Deuflhard's Newton methods, which
         // does not care how the states are scaled); where no damping
         // passes, the period map's own step (settling one period).
         double share = std::min(1.0, kLargestStep / step);
         std::optional<Trial> accepted;
-        fullStep = 0;
         for (int h = 0; h <= kHalvings && runs_ - first < kMaxRuns; ++h, share /= 2) {
             Trial trial =
                 Run(compiled, clamp(current.start + share * dx), 0, span, measure, nullptr);
             CircuitVector next;
             if (newtonStep(trial, next) && Scaled(next, scales_) <= (1 - share / 4) * step) {
                 accepted = std::move(trial);
-                if (share == 1)
-                    fullStep = step;
                 break;
             }
         }
