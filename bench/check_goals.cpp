@@ -16,6 +16,11 @@
 // to 43 ms (27.8 x); its grid step solved once per mode, the resistor's scan
 // shared and cut short, and the delay decided inside the soft start's run
 // brought it to 28 ms (44 x), the switch-on itself from about 21 ms to 4 ms.
+// A check was then about 190 M instructions and 560 page faults, and a page
+// fault on a virtual machine costs tens of microseconds: freed blocks kept
+// in the process (558 -> 411 faults) and the primary's step as one map
+// (190 M -> 180 M instructions) took it from 49.5 x to 52-56 x (same run,
+// medians of 9, the old and the new program side by side).
 //
 //   check_goals [RUNS [PATH_TO_AMPSUPPLY_CLI]]
 //
