@@ -26,10 +26,11 @@ CurvePlace PlaceOf(const WaveformCurve& curve) {
 }
 
 std::string Legend(const WaveformCurve& curve) {
-    std::string legend(curve.captionEn);
+    std::string legend =
+        std::string(curve.captionEn) + " (" + std::string(UnitOf(curve.axis)) + ")";
     if (!curve.captionRu.empty())
         legend += " / " + std::string(curve.captionRu);
-    return legend + " (" + std::string(UnitOf(curve.axis)) + ")";
+    return legend;
 }
 
 std::string WaveformsCsv(const Waveforms& w) {

@@ -57,8 +57,9 @@ std::string_view AxisTitle(WaveAxis axis);
 // "t, s": the time axis's title.
 inline constexpr std::string_view kTimeTitle = "t, s";
 
-// "Rail + / Плечо + (V)", "I D1 (A)": the curve's name in a legend, with
-// the unit of the axis it is read against.
+// "Rail + (V) / Плечо +", "I D1 (A)": the curve's name in a legend, with
+// the unit of the axis it is read against right after the English name, so
+// that a legend short of room, which cuts names at their end, keeps it.
 std::string Legend(const WaveformCurve& curve);
 
 // The curves as CSV for spreadsheets: a header of the keys, then one row

@@ -585,7 +585,11 @@ private slots:
             auto* series = static_cast<QLineSeries*>(FirstSeries(view, Utf8(curve.key)));
             QVERIFY(series);
             const bool amperes = curve.axis == WaveAxis::Amperes;
-            QVERIFY2(series->name().endsWith(amperes ? "(A)" : "(V)"), qPrintable(series->name()));
+            // The unit right after the English name, where a cut legend keeps it.
+            QVERIFY2(series->name().startsWith(
+                         Utf8(curve.captionEn) +
+                         (amperes ? QStringLiteral(" (A)") : QStringLiteral(" (V)"))),
+                     qPrintable(series->name()));
             QAbstractAxis* axis = series->attachedAxes().back();
             QCOMPARE(axis->alignment(), amperes ? Qt::AlignRight : Qt::AlignLeft);
             QVERIFY(axis->titleText().startsWith(amperes ? "A" : "V"));
