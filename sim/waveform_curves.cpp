@@ -33,6 +33,11 @@ std::string Legend(const WaveformCurve& curve) {
     return legend;
 }
 
+std::string ShortLegend(const WaveformCurve& curve) {
+    const std::string_view name = curve.readout.substr(0, curve.readout.find(" / "));
+    return std::string(name) + " (" + std::string(UnitOf(curve.axis)) + ")";
+}
+
 std::string WaveformsCsv(const Waveforms& w) {
     std::string csv(kTimeKey);
     for (const WaveformCurve& curve : WaveformCurves)

@@ -61,6 +61,9 @@ inline constexpr std::string_view kTimeTitle = "t, s";
 // the unit of the axis it is read against right after the English name, so
 // that a legend short of room, which cuts names at their end, keeps it.
 std::string Legend(const WaveformCurve& curve);
+// "U+ (V)", "I secondary (A)": the readout's short name (its English) with
+// the unit, for a legend that has no room for the names in full.
+std::string ShortLegend(const WaveformCurve& curve);
 
 // The curves as CSV for spreadsheets: a header of the keys, then one row
 // per sample (FileNumber), CR LF after each line. The check window and the

@@ -30,6 +30,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
@@ -560,6 +562,45 @@ private slots:
             QTest::keyClick(area, Qt::Key_PageDown);
             QVERIFY(area->verticalScrollBar()->value() > 0);
         }
+    }
+
+    // A legend short of room names the curves shortly, each with its unit;
+    // one with room, in full.
+    void legendKeepsEachCurvesUnit_data() {
+        QTest::addColumn<QSize>("size"); // none: the window's least size
+        QTest::addColumn<bool>("full");
+        QTest::newRow("least size") << QSize() << false;
+        QTest::newRow("wide") << QSize(2400, 1000) << true;
+    }
+    void legendKeepsEachCurvesUnit() {
+        QFETCH(QSize, size);
+        QFETCH(bool, full);
+        Solve(Example1());
+        OpenCheck();
+        QWidget* window = Check();
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        window->resize(size.isValid() ? size : least);
+        QTRY_COMPARE(window->size(), size.isValid() ? size : least);
+        QCoreApplication::processEvents();
+        QChartView* view = Chart("waveforms");
+        const QFontMetricsF metrics(view->chart()->legend()->font());
+        double width = 0;
+        for (const WaveformCurve& curve : WaveformCurves) {
+            if (!curve.drawn)
+                continue;
+            auto* series = static_cast<QLineSeries*>(FirstSeries(view, Utf8(curve.key)));
+            const QList<QLegendMarker*> markers = view->chart()->legend()->markers(series);
+            QCOMPARE(markers.size(), 1);
+            const QString label = markers.front()->label();
+            QCOMPARE(label, full ? QString::fromStdString(Legend(curve))
+                                 : QString::fromStdString(ShortLegend(curve)));
+            QVERIFY(label.contains(curve.axis == WaveAxis::Amperes ? "(A)" : "(V)"));
+            width += metrics.horizontalAdvance(label) + 2.5 * metrics.height();
+        }
+        QVERIFY2(width <= view->chart()->size().width(),
+                 qPrintable(QStringLiteral("%1 px of names in %2 px")
+                                .arg(width)
+                                .arg(view->chart()->size().width())));
     }
 
     void curvesReadOnTheirAxes_data() {

@@ -1,5 +1,6 @@
 #include "check_files.h"
 
+#include "check_look.h"
 #include "check_window_interface.h"
 #include "report/file_messages.h"
 #include "report/safe_file.h"
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace ampsupply;
 
@@ -33,11 +35,10 @@ QSize PictureSize(const QWidget& widget) {
     const QChart* chart = view->chart();
     constexpr int kMargins = 80; // the chart's margins and the axes' labels
     int width = QFontMetrics(chart->titleFont()).horizontalAdvance(chart->title()) + kMargins;
-    const QFontMetrics legend(chart->legend()->font());
-    int entries = kMargins;
-    for (const QLegendMarker* marker : chart->legend()->markers())
-        if (marker->isVisible()) // marker, label and the gap to the next
-            entries += legend.height() + legend.horizontalAdvance(marker->label()) + 24;
+    // Wide enough for the legend's full names (a chart short of room shows
+    // short ones).
+    const int entries =
+        static_cast<int>(std::ceil(LegendRowWidth(*chart) / kLegendShare)) + kMargins;
     width = std::max({widget.width(), width, entries});
     constexpr int kLeastHeight = 480;
     return {width, std::max(widget.height(), kLeastHeight)};

@@ -3,9 +3,12 @@
 #include "sim/curve_palette.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSeries>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QPalette>
 #include <QStyle>
 #include <QValueAxis>
@@ -81,6 +84,15 @@ void SetNiceTicks(QValueAxis& axis, int target) {
     axis.setTickAnchor(0);
     axis.setTickInterval(step);
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
+double LegendRowWidth(const QChart& chart) {
+    const QFontMetricsF metrics(chart.legend()->font());
+    double width = 0;
+    for (QLegendMarker* marker : chart.legend()->markers())
+        if (marker->isVisible())
+            width += metrics.horizontalAdvance(marker->series()->name()) + 2.5 * metrics.height();
+    return width;
 }
 
 void UseWindowFont(QChartView& view) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 class QAbstractAxis;
+class QChart;
 class QChartView;
 class QComboBox;
 class QValueAxis;
@@ -53,6 +54,14 @@ void SetNiceTicks(QValueAxis& axis, int target = 8);
 // The chart's title, legend and axes in the window's font (a saved SVG names
 // it, not the chart theme's own), the title in bold.
 void UseWindowFont(QChartView& view);
+
+// The width a chart's legend needs to give its visible entries' full names
+// (their series' names) in one row: each entry its marker, the gaps beside
+// it and its text. A legend shorter than this cuts them.
+double LegendRowWidth(const QChart& chart);
+// The share of a chart's width its legend's row may take (the rest: the
+// chart's margins).
+inline constexpr double kLegendShare = 0.9;
 
 // A list whose bilingual entries are long: the closed list as wide as about
 // 24 characters (the entry elided), the open list as wide as its longest

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -89,6 +91,7 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
         auto* series = new QLineSeries(c);
         series->setObjectName(Utf8(curve.key));
         series->setName(QString::fromStdString(Legend(curve)));
+        shortNames_.push_back(QString::fromStdString(ShortLegend(curve)));
         c->addSeries(series);
         const CurvePlace place = PlaceOf(curve);
         series->setPen(CurvePen(place.slot, place.nth_on_axis, dark, amperes ? 1.5 : 2));
@@ -100,8 +103,17 @@ WaveformChart::WaveformChart(QWidget* parent) : QChartView(parent) {
         series_.push_back(series);
         values_.push_back(curve.values);
     }
+    c->legend()->setShowToolTips(true);
     UseWindowFont(*this);
     Clear();
+}
+
+void WaveformChart::FitLegend(double width) {
+    QLegend* legend = chart()->legend();
+    const bool full = LegendRowWidth(*chart()) <= kLegendShare * width;
+    for (std::size_t i = 0; i < series_.size(); ++i)
+        for (QLegendMarker* marker : legend->markers(series_[i]))
+            marker->setLabel(full ? series_[i]->name() : shortNames_[i]);
 }
 
 void WaveformChart::Show(const Waveforms& waves, const QString& title, char separator) {
@@ -155,6 +167,7 @@ void WaveformChart::Redraw() {
 }
 
 void WaveformChart::resizeEvent(QResizeEvent* event) {
+    FitLegend(event->size().width());
     QChartView::resizeEvent(event);
     Redraw();
 }

@@ -54,11 +54,17 @@ private:
     void SetCursor(double t);
     // The curves' points for the time span shown (curve_decimation.h).
     void Redraw();
+    // The legend's names in full where they fit in its row at the chart's
+    // width, else the short ones with their units; the full name shows on
+    // hover either way. Set before the chart lays itself out at that width
+    // (a marker takes its new name at its next layout).
+    void FitLegend(double width);
     double CursorX() const; // in the chart's coordinates; NaN when none
     double VisibleSpan() const;
 
     const ampsupply::Waveforms* waves_ = nullptr;
     std::vector<QLineSeries*> series_; // the drawn rows of WaveformCurves
+    std::vector<QString> shortNames_;  // each series' ShortLegend
     std::vector<std::vector<double> ampsupply::Waveforms::*> values_; // each series' values
     QValueAxis* time_ = nullptr;
     QValueAxis* volts_ = nullptr;
