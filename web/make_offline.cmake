@@ -57,14 +57,14 @@ replace_once(app "import('./check_panel.js')" "Promise.resolve(checkPanelScript)
 # that function's result.
 string(REGEX REPLACE "\nexport (class|function) " "\n\\1 " panel "${panel}")
 replace_once(parts_panel
-             "import { Cancelled, RunProgress, WorkerRunner, caption, marked } from './check_panel.js';"
-             "const { Cancelled, RunProgress, WorkerRunner, caption, marked } = checkPanelScript;")
+             "import { Cancelled, RunProgress, WorkerRunner, caption, columnHeads, marked } from './check_panel.js';"
+             "const { Cancelled, RunProgress, WorkerRunner, caption, columnHeads, marked } = checkPanelScript;")
 replace_once(parts_panel "export async function createPartsPanel(" "async function createPartsPanel(")
 replace_once(app "import('./parts_panel.js')" "Promise.resolve(partsPanelScript)")
 
 string(CONCAT script "${core}\n${wrapper}\n"
        "const checkPanelScript = (() => {\n${panel}\nreturn { createCheckPanel, Cancelled, "
-       "RunProgress, WorkerRunner, caption, marked };\n})();\n"
+       "RunProgress, WorkerRunner, caption, columnHeads, marked };\n})();\n"
        "const partsPanelScript = (() => {\n${parts_panel}\nreturn { createPartsPanel };\n})();\n"
        "${app}")
 string(CONCAT worker_script "${check}\n${check_wrapper}\n${worker}")

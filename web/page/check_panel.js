@@ -412,6 +412,16 @@ class Plot {
 
 // --- The panel ---------------------------------------------------------------
 
+// A table's column heads from [English, Russian] pairs, into its head row.
+export function columnHeads(row, captions) {
+  for (const [en, ru] of captions) {
+    const cell = document.createElement('th');
+    cell.scope = 'col';
+    cell.append(caption(en, ru));
+    row.append(cell);
+  }
+}
+
 export function caption(en, ru, unit = '') {
   const node = document.createDocumentFragment();
   node.append(`${en}${unit ? `, ${unit}` : ''}`);
@@ -521,13 +531,8 @@ class CheckPanel {
       load.append(option(row.name, `${row.captionEn} / ${row.captionRu}`));
     load.value = this.#tables.defaultLoad;
 
-    const head = document.querySelector('#check-figures thead tr');
-    for (const column of this.#tables.figureColumns) {
-      const cell = document.createElement('th');
-      cell.scope = 'col';
-      cell.append(caption(column.en, column.ru));
-      head.append(cell);
-    }
+    columnHeads(document.querySelector('#check-figures thead tr'),
+                this.#tables.figureColumns.map((column) => [column.en, column.ru]));
     const body = document.querySelector('#check-figures tbody');
     for (const row of this.#tables.figures) {
       const line = document.createElement('tr');

@@ -6,7 +6,7 @@
 // them out. The pick runs in the check's worker, with a progress bar and a
 // Cancel once it takes a moment (Escape in the panel presses it too).
 
-import { Cancelled, RunProgress, WorkerRunner, caption, marked } from './check_panel.js';
+import { Cancelled, RunProgress, WorkerRunner, caption, columnHeads, marked } from './check_panel.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -69,13 +69,8 @@ class PartsPanel {
       fields.append(field);
       this.#inputs.set(row.key, input);
     }
-    const head = document.querySelector('#parts-rows thead tr');
-    for (const column of this.#tables.columns) {
-      const cell = document.createElement('th');
-      cell.scope = 'col';
-      cell.append(caption(column.captionEn, column.captionRu));
-      head.append(cell);
-    }
+    columnHeads(document.querySelector('#parts-rows thead tr'),
+                this.#tables.columns.map((column) => [column.captionEn, column.captionRu]));
   }
 
   #connect() {
