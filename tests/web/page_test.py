@@ -143,6 +143,14 @@ class PageTest(unittest.TestCase):
     def keys(self, *keys, driver=None):
         (driver or self.driver).switch_to.active_element.send_keys(*keys)
 
+    def check_example1(self):
+        """Example 1 solved (Usource 35 V, Cf 10,000 uF) and its check shown."""
+        self.type_amplifier("100", "2", "4", "100")
+        self.press_apply()
+        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
+        self.by_id("Form2-Button3").click()
+        self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
+
     def type_amplifier(self, pout, channels, zload, i0, driver=None):
         """The first four fields, from the focus the page opens with, by Tab."""
         self.assertEqual(self.focused_id(driver), "Edit2")
@@ -581,11 +589,7 @@ class PageTest(unittest.TestCase):
         page handles keys and clicks meanwhile, and Cancel (or, with
         cancel_key, Escape in the panel) stops it for good."""
         self.open(url=url)
-        self.type_amplifier("100", "2", "4", "100")
-        self.press_apply()
-        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
-        self.by_id("Form2-Button3").click()
-        self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
+        self.check_example1()
         # Ten-second bursts of a 20 kHz signal: every point of the sweep's
         # rails takes a second or more.
         for key, value in (("signal_frequency", "20000"), ("burst_period", "10")):
@@ -778,11 +782,7 @@ class PhoneAndAccessTest(PageTest):
         """Example 1 solved, its check, a sweep and its parts shown, the help
         open, and a clamped field with its banner."""
         self.open()
-        self.type_amplifier("100", "2", "4", "100")
-        self.press_apply()
-        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
-        self.by_id("Form2-Button3").click()
-        self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
+        self.check_example1()
         self.assertFalse(self.by_id("sweep-plot").is_displayed(), "an empty plot before a sweep")
         self.by_id("sweep-with-check").click()
         self.by_id("sweep-run").click()
@@ -839,11 +839,7 @@ class PhoneAndAccessTest(PageTest):
         face the palette's background."""
         colours, faces = palette()
         self.open()
-        self.type_amplifier("100", "2", "4", "100")
-        self.press_apply()
-        self.keys("35", Keys.TAB, "10000", Keys.TAB, Keys.ENTER)
-        self.by_id("Form2-Button3").click()
-        self.wait_for(lambda: self.figure_text("rail_mean_V"), "the first check")
+        self.check_example1()
         self.driver.execute_script(PAGE_CHECKS_JS)
         spans = {"window": {"check-rails": [0, 1], "check-currents": [2, 3, 4]},
                  "primary": {"check-currents": [0, 1]}}
