@@ -1,6 +1,7 @@
 #include "integrator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -117,6 +118,78 @@ void Propagate(const CompiledCircuit::CompiledMode& mode, double tau, StateVecto
         }
     }
 }
+
+// The exact solution over a step, exp(m tau) z0 for 0 <= tau <= dt, as its
+// Taylor series in tau: the vectors m^n z0 / n! are made once, and each of
+// the event search's iterates is then a polynomial in tau instead of a new
+// series. Up to rate * dt = 2 no term is above twice the first, so the sum
+// loses no more than a bit to cancellation; a stiffer step keeps to
+// Propagate.
+class StepSeries {
+public:
+    static std::optional<StepSeries> Of(const CompiledCircuit::CompiledMode& mode,
+                                        const StateVector& z0, double dt) {
+        if (!(mode.equations.rate * dt <= kReach))
+            return std::nullopt;
+        StepSeries series;
+        series.terms_[0] = z0;
+        const double size = NormInf(z0);
+        double reach = 1; // dt^n
+        for (int n = 1; n < kMostTerms; ++n) {
+            const StateVector& last = series.terms_[n - 1];
+            StateVector& term = series.terms_[n];
+            for (int i = 0; i < kN; ++i)
+                term[i] = mode.equations.sparse_m[i].Dot(last) / n;
+            series.count_ = n + 1;
+            reach *= dt;
+            if (NormInf(term) * reach <= 1e-17 * size)
+                return series;
+        }
+        return std::nullopt;
+    }
+
+    StateVector At(double tau) const {
+        StateVector z = terms_[count_ - 1];
+        for (int n = count_ - 2; n >= 0; --n)
+            for (int i = 0; i < kN; ++i)
+                z[i] = z[i] * tau + terms_[n][i];
+        return z;
+    }
+
+private:
+    static constexpr double kReach = 2; // rate * dt: the largest term at most twice the first
+    static constexpr int kMostTerms = 40;
+    std::array<StateVector, kMostTerms> terms_;
+    int count_ = 1;
+};
+
+// The state within one step of a mode from z0, for the searches for events
+// and crests inside the step (a few iterates each): by the step's series,
+// made when first asked for, or where there is none by Propagate.
+class StepSolution {
+public:
+    StepSolution(const CompiledCircuit::CompiledMode& mode, const StateVector& z0, double dt)
+        : mode_(mode), z0_(z0), dt_(dt) {}
+
+    StateVector At(double tau) {
+        if (!made_) {
+            series_ = StepSeries::Of(mode_, z0_, dt_);
+            made_ = true;
+        }
+        if (series_)
+            return series_->At(tau);
+        StateVector z = z0_;
+        Propagate(mode_, tau, &z, 1);
+        return z;
+    }
+
+private:
+    const CompiledCircuit::CompiledMode& mode_;
+    const StateVector& z0_;
+    double dt_;
+    bool made_ = false;
+    std::optional<StepSeries> series_;
+};
 
 } // namespace
 
@@ -351,12 +424,10 @@ struct Integrator::Impl {
     // as where the row changes within a tiny part of the step). Returns the
     // time into the step and the state there, or nothing when the exact
     // solution does not rise through zero in the step after all.
-    std::optional<double> Polish(const CompiledCircuit::CompiledMode& cm, const Guard& g,
-                                 const StateVector& z0, double dt, double s, double offset,
-                                 StateVector& at) const {
+    std::optional<double> Polish(StepSolution& solution, const Guard& g, double dt, double s,
+                                 double offset, StateVector& at) const {
         auto valueAt = [&](double tau, StateVector& z) {
-            z = z0;
-            Propagate(cm, tau, &z, 1);
+            z = solution.At(tau);
             return Dot(g.row, z) - offset;
         };
         double lo = 0, hi = dt;
@@ -389,7 +460,7 @@ struct Integrator::Impl {
 
     // Samples at the current crests within the first `within` of the step
     // from z0 over dt (the marks' rows rising through zero), in time order.
-    void SampleCrests(const CompiledCircuit::CompiledMode& cm, const StateVector& z0, double dt,
+    void SampleCrests(const CompiledCircuit::CompiledMode& cm, StepSolution& solution, double dt,
                       double within, const double* now, const double* next, std::size_t first,
                       std::size_t count, const std::function<void(const Sample&)>& observe) {
         const std::vector<Guard>& marks = cm.equations.marks;
@@ -411,7 +482,7 @@ struct Integrator::Impl {
         for (int k = 0; k < found; ++k) {
             StateVector at;
             if (const std::optional<double> tau =
-                    Polish(cm, marks[crest[k].second], z0, dt, crest[k].first, 0, at))
+                    Polish(solution, marks[crest[k].second], dt, crest[k].first, 0, at))
                 observe(eq.MakeSample(cm.equations, mode, at, t + *tau, driveHalf));
         }
     }
@@ -435,6 +506,7 @@ struct Integrator::Impl {
             full && !Current().transition_ready ? compiled->WithTransition(mode) : Current();
         const ModeEquations& s = cm.equations;
         const StateVector z0 = z;
+        StepSolution solution(cm, z0, dt);
         StateVector z1;
         if (full) {
             for (int i = 0; i < kN; ++i)
@@ -479,9 +551,9 @@ struct Integrator::Impl {
         // (none when the interpolant's crossing is not the exact solution's).
         StateVector ze;
         const std::optional<double> at =
-            fired ? Polish(cm, *fired, z0, dt, bestS, 2 * kGuardTolerance, ze) : std::nullopt;
+            fired ? Polish(solution, *fired, dt, bestS, 2 * kGuardTolerance, ze) : std::nullopt;
         if (observe && count > guards)
-            SampleCrests(cm, z0, dt, at ? *at / dt : 1.0, now, next, guards, count, *observe);
+            SampleCrests(cm, solution, dt, at ? *at / dt : 1.0, now, next, guards, count, *observe);
         if (!at) {
             if (track) {
                 if (full) {
