@@ -17,11 +17,9 @@ int main(int argc, char** argv) {
     // blocks above 128 KiB back to the kernel when they are freed, and every
     // page of the next one then costs a page fault (tens of microseconds on
     // a virtual machine, a good part of a check). This short-lived process
-    // keeps them and uses them again. The check's second thread shares the
-    // one heap instead of faulting in an arena of its own.
+    // keeps them and uses them again.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_ARENA_MAX, 1);
 #endif
     const std::vector<std::string> args(argc > 0 ? argv + 1 : argv, argv + argc);
     return ampsupply::cli::RunCommandLine(args, std::cout, std::cerr);

@@ -11,7 +11,6 @@
 #include "netlist.h"
 #include "remedy_trials.h"
 #include "runs.h"
-#include "side_by_side.h"
 #include "switch_on_primary.h"
 
 #include <algorithm>
@@ -266,56 +265,47 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
     CheckOutcome out;
     out.parameters = p;
     try {
+        reports.Reached(0, 0.4);
         Circuit main = BuildCircuit(design, p, CircuitLoadOf(p.load), 1);
         SteadyRun steady;
         DynamicPower dynamic;
-        WindowFigures sine, music;
+        if (p.load == LoadKind::IhfBurst) {
+            dynamic = Dynamic(design, p, main, stop);
+            main = dynamic.burst.circuit;
+            steady = std::move(dynamic.burst.run);
+        } else {
+            steady = Steady(main, p, p.load, stop);
+        }
+        reports.Reached(0.4, 0.6);
         const Circuit sineCircuit = BuildCircuit(design, p, CircuitLoad::Sine, 1);
         const Circuit musicCircuit = BuildCircuit(design, p, CircuitLoad::Music, 1);
+        auto other = [&](LoadKind kind, const Circuit& circuit) {
+            return p.load == kind ? steady.figures : Steady(circuit, p, kind, stop).figures;
+        };
+        const WindowFigures sine = other(LoadKind::Sine, sineCircuit);
+        reports.Reached(0.6, 0.8);
+        const WindowFigures music = other(LoadKind::Music, musicCircuit);
+        reports.Reached(0.8, 0.85);
         const double high = 1 + p.mains_tolerance_pct / 100;
         const Circuit idleHigh = BuildCircuit(design, p, CircuitLoad::None, high);
         SwitchOn surge;
-        PrimaryCheck primary;
-        // The loads' steady runs and the switch-on here, reporting the
-        // progress; the switch-on from the mains, which needs nothing of them,
-        // beside them, polling for a stop only. Where both fail, the error told
-        // is the one of the runs here, as when they ran one after the other.
-        auto here = [&] {
-            reports.Reached(0, 0.4);
-            if (p.load == LoadKind::IhfBurst) {
-                dynamic = Dynamic(design, p, main, stop);
-                main = dynamic.burst.circuit;
-                steady = std::move(dynamic.burst.run);
-            } else {
-                steady = Steady(main, p, p.load, stop);
-            }
-            reports.Reached(0.4, 0.6);
-            auto other = [&](LoadKind kind, const Circuit& circuit) {
-                return p.load == kind ? steady.figures : Steady(circuit, p, kind, stop).figures;
-            };
-            sine = other(LoadKind::Sine, sineCircuit);
-            reports.Reached(0.6, 0.8);
-            music = other(LoadKind::Music, musicCircuit);
-            reports.Reached(0.8, 0.9);
-            try {
-                surge = SweepSwitchOn(idleHigh, stop);
-                out.switch_on = SwitchOnWaves(idleHigh, surge.phase_deg * std::numbers::pi / 180,
-                                              kSwitchOnPeriods / p.mains_frequency_Hz);
-            } catch (const SimulationError& e) {
-                throw RunFailure(e, p, nullptr);
-            }
-        };
-        auto beside = [&] {
-            try {
-                primary = RunPrimaryCheck(design, p, StopOf(control));
-            } catch (const SimulationError& e) {
-                throw RunFailure(e, p, nullptr);
-            }
-        };
-        RunSideBySide(here, beside);
-        const WindowFigures& w = steady.figures;
-        ChoosePrimaryProtection(primary, SuggestedFuse_A(w.primary_rms_A), w.plus.diode_mean_A);
+        try {
+            surge = SweepSwitchOn(idleHigh, stop);
+            out.switch_on = SwitchOnWaves(idleHigh, surge.phase_deg * std::numbers::pi / 180,
+                                          kSwitchOnPeriods / p.mains_frequency_Hz);
+        } catch (const SimulationError& e) {
+            throw RunFailure(e, p, nullptr);
+        }
 
+        reports.Reached(0.85, 0.9);
+        const WindowFigures& w = steady.figures;
+        PrimaryCheck primary;
+        try {
+            primary = RunPrimaryCheck(design, p, SuggestedFuse_A(w.primary_rms_A),
+                                      w.plus.diode_mean_A, stop);
+        } catch (const SimulationError& e) {
+            throw RunFailure(e, p, nullptr);
+        }
         CheckFigures& f = out.figures;
         // The figures each arm has are the + arm's (the - arm mirrors it).
         for (const CheckFigureRow& row : CheckFigureRows())
@@ -365,8 +355,7 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
 
         // What fixes a warning, by running the circuit again with the change.
         reports.Reached(0.9, 1);
-        // (run on two threads, the trials poll for a stop only)
-        RemedyTrials trials(params, StopOf(control), sine.plus.rail_mean_V);
+        RemedyTrials trials(params, stop, sine.plus.rail_mean_V);
         out.warnings = CheckWarnings(f, design, &trials);
         if (std::optional<CheckNote> note =
                 LeakageNote(p, {&main, &sineCircuit, &musicCircuit, &idleHigh}))

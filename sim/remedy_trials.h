@@ -4,7 +4,6 @@
 #include "runs.h"
 
 #include <map>
-#include <mutex>
 #include <span>
 #include <utility>
 
@@ -17,11 +16,10 @@ struct TSupplyDesign;
 // steady run at nominal mains; the parameters' derived defaults follow the
 // changed design (a transformer of a higher rating has less winding
 // resistance and leakage), the values the user gave stay. A trial asked
-// again is not run again. Trials may be asked for from several threads.
+// again is not run again.
 class RemedyTrials {
 public:
     // given: the parameters as the user gave them (before WithDefaults);
-    // stop: asked from the threads that run trials;
     // sine_rail_V: the + rail's mean of the check's own sine run, where the
     // sine trials start, close to where they settle.
     RemedyTrials(const CheckParameters& given, StopRequest stop, double sine_rail_V);
@@ -38,10 +36,7 @@ private:
     CheckParameters given_;
     StopRequest stop_;
     double sineRail_V_;
-    using Known = std::map<std::pair<double, double>, double>; // by (rating, capacitance)
-    template <class Trial> double Cached(Known& known, const TSupplyDesign& design, Trial trial);
-    std::mutex mutex_; // guards the two maps, not the runs
-    Known sine_, thermal_;
+    std::map<std::pair<double, double>, double> sine_, thermal_; // by (rating, capacitance)
 };
 
 // The smallest of the rising candidates for which works holds, when works

@@ -76,16 +76,9 @@ struct PrimaryCheck {
     std::vector<double> t_soft_s, primary_soft_A;
 };
 
-// The switch-on runs and their figures; the fuse's and the bridge's wait for
-// the steady run's currents (ChoosePrimaryProtection), so that the runs need
-// nothing of it. complete: WithDefaults' parameters; the two soft-start ones
-// may be empty.
+// complete: WithDefaults' parameters; the two soft-start ones may be empty.
 PrimaryCheck RunPrimaryCheck(const TSupplyDesign& design, const CheckParameters& complete,
-                             const StopRequest& stop);
-
-// The suggested fuse's melting I^2 t and the bridge that carries the diodes'
-// mean current, with its surge rating.
-void ChoosePrimaryProtection(PrimaryCheck& check, double fuse_A, double diode_mean_A);
+                             double fuse_A, double diode_mean_A, const StopRequest& stop);
 
 // Whether a bridge series carries a diode mean current with the derating
 // above (rated average at least twice the bridge's mean, 2 x diode_mean_A).

@@ -11,7 +11,6 @@
 #include "check.h"
 #include "circuit.h"
 #include "remedy_trials.h"
-#include "side_by_side.h"
 #include "switch_on_primary.h"
 
 #include <algorithm>
@@ -98,39 +97,32 @@ void AdviseSine(CheckWarning& w, const CheckFigures&, const TSupplyDesign& d,
     const auto holds = [&](TSupplyDesign changed) {
         return !SineShort(trials->SinePower_W(changed), d.PoutSine);
     };
-    // The two searches side by side; their remedies in this order.
-    const std::vector<double> ratings =
-        trials->RatingSetsTheWindings() ? RatingsAbove(d.Ptrans) : std::vector<double>{};
-    const std::vector<double> capacitances = CapacitancesAbove(d.CfReal);
-    double rating = -1, capacitance = -1, largestPower_W = 0;
-    RunSideBySide(
-        [&] {
-            rating = FirstThatWorks(ratings, [&](double va) {
-                TSupplyDesign changed = d;
-                changed.Ptrans = va;
-                return holds(changed);
-            });
-        },
-        [&] {
-            capacitance = FirstThatWorks(capacitances, [&](double c) {
-                TSupplyDesign changed = d;
-                changed.CfReal = c;
-                return holds(changed);
-            });
-            if (capacitance < 0 && !capacitances.empty()) {
-                TSupplyDesign largest = d;
-                largest.CfReal = capacitances.back();
-                largestPower_W = trials->SinePower_W(largest);
-            }
+    if (trials->RatingSetsTheWindings()) {
+        const std::vector<double> ratings = RatingsAbove(d.Ptrans);
+        const double rating = FirstThatWorks(ratings, [&](double va) {
+            TSupplyDesign changed = d;
+            changed.Ptrans = va;
+            return holds(changed);
         });
-    if (rating > 0)
-        w.remedies.push_back({"sine_rating", {rating}});
-    else if (!ratings.empty())
-        w.remedies.push_back({"sine_rating_none", {ratings.back()}});
-    if (capacitance > 0)
+        if (rating > 0)
+            w.remedies.push_back({"sine_rating", {rating}});
+        else if (!ratings.empty())
+            w.remedies.push_back({"sine_rating_none", {ratings.back()}});
+    }
+    const std::vector<double> capacitances = CapacitancesAbove(d.CfReal);
+    const double capacitance = FirstThatWorks(capacitances, [&](double c) {
+        TSupplyDesign changed = d;
+        changed.CfReal = c;
+        return holds(changed);
+    });
+    if (capacitance > 0) {
         w.remedies.push_back({"sine_capacitance", {capacitance}});
-    else if (!capacitances.empty())
-        w.remedies.push_back({"sine_capacitance_no_help", {capacitances.back(), largestPower_W}});
+    } else if (!capacitances.empty()) {
+        TSupplyDesign largest = d;
+        largest.CfReal = capacitances.back();
+        w.remedies.push_back(
+            {"sine_capacitance_no_help", {largest.CfReal, trials->SinePower_W(largest)}});
+    }
 }
 
 // A rating at least the thermal load it then carries (a transformer of a
@@ -370,24 +362,16 @@ double TypicalRippleRating_A(double capacitance_uF) {
 std::vector<CheckWarning> CheckWarnings(const CheckFigures& f, const TSupplyDesign& d,
                                         RemedyTrials* trials) {
     std::vector<CheckWarning> out;
-    std::vector<const WarningRow*> rows;
     for (const WarningRow& row : kWarningRows) {
         if (row.applies && !row.applies(f))
             continue;
         const double value = f.*row.figure, limit = row.limit(f, d);
         if (!row.raised(value, limit))
             continue;
-        out.push_back(CheckWarning{std::string(row.code), value, limit, {}, {}});
-        rows.push_back(&row);
+        CheckWarning warning{std::string(row.code), value, limit, {}, {}};
+        row.advise(warning, f, d, trials);
+        out.push_back(std::move(warning));
     }
-    // Each warning's remedies on its own; with trials, side by side (the
-    // trials of one warning can take as long as the check itself).
-    const auto advise = [&](std::size_t i) { rows[i]->advise(out[i], f, d, trials); };
-    if (trials)
-        ForEachSideBySide(out.size(), advise);
-    else
-        for (std::size_t i = 0; i < out.size(); ++i)
-            advise(i);
     return out;
 }
 
