@@ -550,11 +550,17 @@ struct Integrator::Impl {
         // The event on the exact solution, just past the guard's tolerance
         // (none when the interpolant's crossing is not the exact solution's).
         StateVector ze;
-        const std::optional<double> at =
-            fired ? Polish(solution, *fired, dt, bestS, 2 * kGuardTolerance, ze) : std::nullopt;
+        bool event = false;
+        double tau = dt; // into the step, where the event is
+        if (fired)
+            if (const std::optional<double> at =
+                    Polish(solution, *fired, dt, bestS, 2 * kGuardTolerance, ze)) {
+                event = true;
+                tau = *at;
+            }
         if (observe && count > guards)
-            SampleCrests(cm, solution, dt, at ? *at / dt : 1.0, now, next, guards, count, *observe);
-        if (!at) {
+            SampleCrests(cm, solution, dt, tau / dt, now, next, guards, count, *observe);
+        if (!event) {
             if (track) {
                 if (full) {
                     pendingMode = &cm;
@@ -569,7 +575,6 @@ struct Integrator::Impl {
             guardsValid = true;
             return false;
         }
-        const double tau = *at;
         FlushSensitivity();
         z = ze;
         if (track)
