@@ -3,6 +3,8 @@
 #include "check_parameters.h"
 #include "runs.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <span>
 #include <utility>
@@ -41,18 +43,19 @@ private:
 
 // The smallest of the rising candidates for which works holds, when works
 // holds from some candidate on; -1 when none does. The fix is usually near:
-// the first is tried, then the last (none works without it), then the
-// second, the fourth, the eighth... and the halves of the last step, so
-// that the usual cases take one to three trials.
+// the first is tried, then the second, then the last (none works without
+// it), then the third, the fifth, the ninth... and the halves of the last
+// step, so that the usual cases take one to four trials.
 template <class Works> double FirstThatWorks(std::span<const double> candidates, Works works) {
     if (candidates.empty())
         return -1;
-    if (works(candidates.front()))
-        return candidates.front();
+    for (std::size_t near = 0; near < std::min<std::size_t>(2, candidates.size()); ++near)
+        if (works(candidates[near]))
+            return candidates[near];
     const std::size_t last = candidates.size() - 1;
-    if (last == 0 || !works(candidates[last]))
+    if (last <= 1 || !works(candidates[last]))
         return -1;
-    std::size_t bad = 0, good = last;
+    std::size_t bad = 1, good = last;
     for (std::size_t step = 1; bad + step < last; step *= 2) {
         if (works(candidates[bad + step])) {
             good = bad + step;

@@ -110,19 +110,23 @@ void AdviseSine(CheckWarning& w, const CheckFigures&, const TSupplyDesign& d,
             w.remedies.push_back({"sine_rating_none", {ratings.back()}});
     }
     const std::vector<double> capacitances = CapacitancesAbove(d.CfReal);
-    const double capacitance = FirstThatWorks(capacitances, [&](double c) {
+    if (capacitances.empty())
+        return;
+    // Larger capacitors seldom hold the sine up (the sag is mostly the
+    // windings'), so the largest is asked first: where it does not help,
+    // that one trial is the answer.
+    TSupplyDesign largest = d;
+    largest.CfReal = capacitances.back();
+    const double capacitance = !holds(largest) ? -1 : FirstThatWorks(capacitances, [&](double c) {
         TSupplyDesign changed = d;
         changed.CfReal = c;
         return holds(changed);
     });
-    if (capacitance > 0) {
+    if (capacitance > 0)
         w.remedies.push_back({"sine_capacitance", {capacitance}});
-    } else if (!capacitances.empty()) {
-        TSupplyDesign largest = d;
-        largest.CfReal = capacitances.back();
+    else
         w.remedies.push_back(
             {"sine_capacitance_no_help", {largest.CfReal, trials->SinePower_W(largest)}});
-    }
 }
 
 // A rating at least the thermal load it then carries (a transformer of a

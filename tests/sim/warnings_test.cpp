@@ -8,6 +8,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -198,6 +199,27 @@ TEST(Remedies, NoTransformerAdviceWhereTheWindingsAreGiven) {
     }
 }
 
+// Where larger capacitors do hold the sine up (a small C behind stiff
+// windings), the advice is the smallest that does, and it clears the warning.
+TEST(Remedies, TheSmallestCapacitanceThatHoldsTheSine) {
+    CheckParameters p;
+    p.winding_resistance_ohm = 0.2;
+    p.load = LoadKind::Sine;
+    const TSupplyDesign d =
+        SolvedDesign(ApplyFields({"100", "2", "4", "100", "4", "0"}, 0, 0), "1000", "35");
+    const CheckOutcome out = RunCheck(d, p);
+    ASSERT_EQ(out.status, CheckStatus::Completed) << out.error;
+    const auto sine = std::find_if(out.warnings.begin(), out.warnings.end(),
+                                   [](const CheckWarning& w) { return w.code == "sine_clipping"; });
+    ASSERT_NE(sine, out.warnings.end());
+    ASSERT_EQ(sine->remedies.size(), 1u);
+    EXPECT_EQ(sine->remedies[0], (Remedy{"sine_capacitance", {1500}}));
+    TSupplyDesign advised = d;
+    advised.CfReal = 1500;
+    for (const CheckWarning& left : RunCheck(advised, p).warnings)
+        EXPECT_NE(left.code, "sine_clipping");
+}
+
 // The search for the smallest candidate that works, with the trials counted.
 TEST(Remedies, FirstThatWorksTakesFewTrials) {
     const std::vector<double> candidates{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -208,7 +230,9 @@ TEST(Remedies, FirstThatWorksTakesFewTrials) {
             return c >= from;
         });
         EXPECT_EQ(found, from <= 10 ? from : -1) << from;
-        EXPECT_LE(trials, from <= 2 ? 3 : 7) << from;
+        // A fix one or two candidates up takes one trial each; none at all,
+        // three (the first two and the last); the rest a doubling search.
+        EXPECT_LE(trials, from <= 2 ? from : from > 10 ? 3 : 8) << from;
     }
 }
 
