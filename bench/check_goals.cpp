@@ -21,9 +21,11 @@
 // in the process (558 -> 411 faults) and the primary's step as one map
 // (190 M -> 180 M instructions) took it from 49.5 x to 52-56 x (same run,
 // medians of 9, the old and the new program side by side). Event and crest
-// searches from each step's Taylor vectors (178 M -> 165 M) and the C++
-// runtime linked into the command line (about 1.5 ms less to start): 54.3 x
-// -> 56.8 x, the IHF burst 14.4 x -> 19.8 x, the sweep 0.102 -> 0.090.
+// searches from each step's Taylor vectors (178 M -> 165 M), the C++
+// runtime linked into the command line (about 1.5 ms less to start) and two
+// fewer remedy trials (165 M -> 150 M): 20.2 ms against 33.1 ms for the
+// program before them, the IHF burst 56.6 against 93.7 ms (ngspice 1.2-1.7 s
+// on this machine, so 57-85 x), the sweep 0.094.
 // Tried and left: the switch-on from the mains and the remedy trials on a
 // second thread (25.8 -> 21.8 ms, but a quarter more processor time here,
 // where waking the second core takes milliseconds, and the page's module,
