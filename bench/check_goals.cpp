@@ -153,9 +153,12 @@ int main(int argc, char** argv) {
     const Timing spice =
         written ? Median({"ngspice", "-b", netlistPath}, std::max(3, runs / 3)) : Timing{};
     unlink(netlistPath);
-    const Timing checkAll =
-        Median(With({cli}, With(kExample1, {"check", "--load", "resistive"})), runs);
+    // Every check runs all three loads; the load asked for sets the figures
+    // shown and the warnings' remedy trials. The goal is the command
+    // as given (the default load, music bursts); the resistor beside it.
     const Timing checkMusic = Median(With({cli}, With(kExample1, {"check"})), runs);
+    const Timing checkResistive =
+        Median(With({cli}, With(kExample1, {"check", "--load", "resistive"})), runs);
     // The IHF burst: its level raised to the clipping point and the steady
     // sine's, each a few steady runs of a 0.5 s burst period.
     const Timing checkIhf =
@@ -185,10 +188,10 @@ int main(int argc, char** argv) {
     else
         std::printf("ngspice did not run (Debian package ngspice): no ratios\n");
     if (spice.ok) {
-        row("check, example 1, all three loads + switch-on", checkAll, ">= 100x faster", true);
-        row("check, example 1, default load + switch-on", checkMusic, "", true);
+        row("check, example 1 (music; all loads, switch-on)", checkMusic, ">= 100x faster", true);
+        row("check, example 1, --load resistive", checkResistive, "", true);
         row("check, example 1, IHF burst + switch-on", checkIhf, "", true);
         row("sweep, 25 points over Cf, --check", sweep, "<= 0.200 of ngspice", false);
     }
-    return spice.ok && checkAll.ok && sweep.ok ? 0 : 1;
+    return spice.ok && checkMusic.ok && sweep.ok ? 0 : 1;
 }

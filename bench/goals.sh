@@ -45,7 +45,7 @@ dbus-run-session bash bench/startup/startup.sh "$runs" build/release/bin/ampsupp
     tee "$work/startup.txt"
 
 # The figures of the summary, read from the benchmarks' own lines.
-check=$(sed -nE 's/^check, example 1, all three loads.* ([0-9.]+)x +[0-9.]+x .*/\1/p' "$work/check.txt")
+check=$(sed -nE 's/^check, example 1 \(music.* ([0-9.]+)x +[0-9.]+x .*/\1/p' "$work/check.txt")
 sweep=$(sed -nE 's/^sweep, 25 points.* ([0-9.]+) +[0-9.]+ +<=.*/\1/p' "$work/check.txt")
 web=$(sed -nE 's/^goal: .*wall time: ([0-9.]+) x.*/\1/p' "$work/web.txt")
 map=$(sed -nE 's/^ampsupply +map ([0-9.]+) +memory ([0-9.]+).*/\1/p' "$work/startup.txt")
