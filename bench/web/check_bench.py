@@ -13,10 +13,13 @@ Wall and CPU time (all of a process's threads: V8 compiles on its own),
 medians over the runs, and each as a multiple of the native check alone.
 
 The goal (the check in WebAssembly within 2 x the native check) is judged on
-the second check in the same process, which is the code's speed, and what
-the page gives for every check after its first. The first check in a
-process costs more: V8 runs new code in its baseline compiler and compiles
-the hot functions again with its optimising one meanwhile. That, the
+the checks after V8 has compiled the module's hot code with its optimising
+compiler (the median of the sixth to eighth in the same process), which is
+the code's speed, and what the page gives for a sweep's points and every
+check after the first few. The first checks in a process cost more: V8 runs
+new code in its baseline compiler and compiles the hot functions again with
+its optimising one meanwhile, in the background; the first and the second
+check are shown beside it. That, the
 module's start-up (reading, validating and instantiating both modules) and
 the page's whole path to its first figures are shown beside it, since a
 faster check leaves them a larger share.
@@ -40,6 +43,14 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXAMPLE1 = ["--pout", "100", "--channels", "2", "--zload", "4", "--i0", "100",
             "--usource", "35", "--cf", "10000"]
 GOAL = 2.0
+# After the second check, this many more in the same process; the last few
+# (their median) are the module's settled speed. V8 runs new WebAssembly in
+# its baseline compiler and compiles the hot functions again with its
+# optimising one in the background as they run; on this machine the second
+# check still took 1.3-1.8 x the later ones, which settle from about the
+# sixth.
+LATER_CALLS = 6
+SETTLED_CALLS = 3
 
 # The page's path in node. Each mark: wall time since the process started
 # (performance.now()) and the process's CPU time so far (all its threads).
@@ -63,10 +74,16 @@ const first = check.run({ record });
 const checked = mark();
 const again = check.run({ record });
 const checkedAgain = mark();
+const later = [];
+for (let i = 0; i < %(later)d; ++i) {
+  check.run({ record });
+  later.push(mark());
+}
 if (first.outcome !== 'completed' || again.outcome !== 'completed')
   throw new Error(`the check did not complete: ${JSON.stringify(first).slice(0, 300)}`);
 console.log(JSON.stringify({
   marks: { started, loaded, solved, checked, checkedAgain },
+  later,
   rail: first.check.figures.rail_mean_V,
 }));
 """
@@ -88,12 +105,15 @@ def timed(command):
         return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, out.read().decode()
 
 
-def phases(marks, clock):
+def phases(marks, later, clock):
     """The phases' durations from one node run's marks, on one clock (0: wall, 1: CPU)."""
     at = {name: mark[clock] for name, mark in marks.items()}
+    ends = [at["checkedAgain"]] + [mark[clock] for mark in later]
+    calls = [b - a for a, b in zip(ends, ends[1:])]
     return {"node": at["started"], "startup": at["loaded"] - at["started"],
             "stages": at["solved"] - at["loaded"], "check": at["checked"] - at["solved"],
             "checkAgain": at["checkedAgain"] - at["checked"],
+            "checkSettled": statistics.median(calls[-SETTLED_CALLS:]),
             "page path": at["checked"] - at["started"]}
 
 
@@ -110,7 +130,8 @@ def main():
     native_stages = [str(args.native.resolve()), *EXAMPLE1]
     site = args.site.resolve()
     script = NODE_CHECK % {"core": json.dumps((site / "ampsupply.mjs").as_uri()),
-                           "check": json.dumps((site / "ampsupply_check.mjs").as_uri())}
+                           "check": json.dumps((site / "ampsupply_check.mjs").as_uri()),
+                           "later": LATER_CALLS}
     in_node = ["node", *args.node_flag, "--input-type=module", "-e", script]
     bare_node = ["node", *args.node_flag, "--input-type=module", "-e", ""]
 
@@ -134,9 +155,9 @@ def main():
         note("native stages", *timed(native_stages)[:2])
         wall_ms, cpu_ms, printed = timed(in_node)
         note("node process", wall_ms, cpu_ms)
-        marks = json.loads(printed)["marks"]
-        for name, wall_phase in phases(marks, 0).items():
-            note(name, wall_phase, phases(marks, 1)[name])
+        reply = json.loads(printed)
+        for name, wall_phase in phases(reply["marks"], reply["later"], 0).items():
+            note(name, wall_phase, phases(reply["marks"], reply["later"], 1)[name])
         note("node alone", *timed(bare_node)[:2])
 
     median = {name: [statistics.median(values) for values in pair] for name, pair in runs.items()}
@@ -166,8 +187,10 @@ def main():
     print(line("  the stages: apply, calculate, the record's bytes", "stages"))
     print(line("  the check, first call, its reply decoded", "check"))
     print(line("  the check, second call, its reply decoded", "checkAgain"))
+    print(line(f"  the check, calls {2 + LATER_CALLS - SETTLED_CALLS + 1}-{2 + LATER_CALLS} "
+               "(the median), V8 done compiling", "checkSettled"))
     print(line("the page's path: start-up, stages, first check", "page path"))
-    ratio = median["checkAgain"][0] / base[0]
+    ratio = median["checkSettled"][0] / base[0]
     print(f"goal: the check in WebAssembly <= {GOAL:.0f} x the native check, wall time: "
           f"{ratio:.2f} x ({'met' if ratio <= GOAL else 'missed'})")
 
