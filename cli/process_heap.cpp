@@ -15,16 +15,19 @@
 #include <cstdint>
 #include <cstdlib> // (glibc's version macros)
 
-#if defined(__GLIBC__) && defined(__linux__)
+#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) &&                  \
+    !defined(__SANITIZE_THREAD__)
+#if __GLIBC_PREREQ(2, 33) // mallinfo2
+#define AMPSUPPLY_HUGE_PAGE_HEAP 1
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+#endif
 
 namespace ampsupply::cli {
 
-#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) &&                  \
-    !defined(__SANITIZE_THREAD__) && __GLIBC_PREREQ(2, 33)
+#ifdef AMPSUPPLY_HUGE_PAGE_HEAP
 
 namespace {
 
