@@ -61,6 +61,7 @@ struct GridStep {
 };
 
 constexpr double kGuardTolerance = 1e-10; // of each guard's scale
+constexpr long kExactGridSines = 64;      // Stepper::Source
 constexpr int kMaxEventsPerStep = 64;
 
 class Stepper {
@@ -84,13 +85,37 @@ public:
     }
 
     // The mains at t; a step's end is the next step's start, so the last
-    // value is kept.
+    // value is kept. At the grid's next instant the sine is the last one
+    // turned by one grid step (sin and cos of w h), which costs a tenth of a
+    // sine; every kExactGridSines grid steps it is taken afresh, before the
+    // rounding of the turns (about 1e-16 each) reaches that of the sine's
+    // own argument (w t + phase, some 1e-14 of the amplitude at 5 s).
     double Source(double t) const {
-        if (t != sourceAt_) {
-            sourceAt_ = t;
+        if (t == sourceAt_)
+            return source_;
+        sourceAt_ = t;
+        if (gridStep_ > 0 && t == static_cast<double>(gridIndex_ + 1) * gridStep_) {
+            ++gridIndex_;
+            if (gridIndex_ % kExactGridSines == 0) {
+                AimGrid(gridIndex_);
+            } else {
+                const double s = gridSin_ * turnCos_ + gridCos_ * turnSin_;
+                gridCos_ = gridCos_ * turnCos_ - gridSin_ * turnSin_;
+                gridSin_ = s;
+            }
+            source_ = c_.mains_amplitude_V * gridSin_;
+        } else {
             source_ = c_.mains_amplitude_V * std::sin(omega_ * t + phase_);
         }
         return source_;
+    }
+
+    // The grid's sine and cosine at instant k h, exactly.
+    void AimGrid(long k) const {
+        const double angle = omega_ * (static_cast<double>(k) * gridStep_) + phase_;
+        gridIndex_ = k;
+        gridSin_ = std::sin(angle);
+        gridCos_ = std::cos(angle);
     }
 
     System Build(const PrimaryMode& mode) const {
@@ -411,6 +436,9 @@ public:
         out.phase_deg = phase_ * 180 / std::numbers::pi;
         const double h = 1 / (c_.secondary.mains_frequency_Hz * stepsPerPeriod);
         gridStep_ = h;
+        turnSin_ = std::sin(omega_ * h);
+        turnCos_ = std::cos(omega_ * h);
+        AimGrid(0);
         PrimaryMode mode;
         mode.soft = c_.soft_start_ohm > 0 && c_.bypass_s > 0;
         double bypass = c_.bypass_s;
@@ -448,6 +476,8 @@ public:
         int startGuards = -1; // how many of g0 hold, -1: none
         long k = 0;
         while (t < span) {
+            if (gridIndex_ != k) // (a step cut short at the bypass or an event)
+                AimGrid(k);
             double t1 = std::min(span, (k + 1) * h);
             if (mode.soft && bypass > t && bypass < t1)
                 t1 = bypass;
@@ -544,6 +574,9 @@ private:
     double currentScale_ = 1;
     double gridStep_ = 0;
     mutable double sourceAt_ = -1, source_ = 0;
+    double turnSin_ = 0, turnCos_ = 1;
+    mutable long gridIndex_ = 0;
+    mutable double gridSin_ = 0, gridCos_ = 1;
     std::array<GridStep, kModes> gridSteps_{};
 };
 
