@@ -30,11 +30,14 @@
 // (cli/process_heap.cpp): a check's page faults 380 -> 145, its process
 // 20.6 -> 18.5 ms beside the program before (same run, medians of 15); in
 // a quiet hour 15.7 ms against ngspice's 1.16 s (73.7 x), the sweep 0.084.
-// Of those 15.7 ms, 4.0 are the process without its check (start, options,
-// the stages; /bin/true takes 1.8 here). The goal now needs the check's own
-// work about a third smaller: the primary's soft-start runs (two of 0.96 s
-// at 500 trapezoidal steps a period, about 30 M of 150 M instructions, and
-// at 250 steps their figures move in the third digit) and the steady states.
+// The primary's mains at the grid's instants by rotation instead of a sine
+// each step: 16.7 -> 15.7 ms (alternating, medians of 30); the sines had
+// been a tenth of the check's time. Of those 15.7 ms, 4.0 are the process
+// without its check (start, options, the stages; /bin/true takes 1.8 here).
+// The goal now needs the check's own work about a third smaller: the
+// primary's soft-start runs (two of 0.96 s at 500 trapezoidal steps a
+// period, about 30 M of 150 M instructions; at 250 steps their figures move
+// in the third digit, at 2000 they print the same) and the steady states.
 // Tried and left: the switch-on from the mains and the remedy trials on a
 // second thread (25.8 -> 21.8 ms, but a quarter more processor time here,
 // where waking the second core takes milliseconds, and the page's module,
