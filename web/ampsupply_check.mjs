@@ -68,14 +68,34 @@ class AmpSupplyCheck {
   // -> { outcome: 'refused', errors } | { outcome: 'failed', message } |
   //    { outcome: 'cancelled' } |
   //    { outcome: 'completed', check, shown, waveforms: { window, switchOn }:
-  //      { t_s, rail_plus_V, ...: Float64Array } }
+  //      { t_s, rail_plus_V, ...: Float64Array }, primary: { title,
+  //      curves: [{ key, legend, style, t_s, values: Float64Array }] } }
   run({ record, parameters = {}, load, separator = '.', onProgress }) {
     const request = { separator, parameters };
     if (load !== undefined) request.load = load;
     const reply = this.#call('ampsupply_check_run', request,
                              { bytes: Uint8Array.from(record), onProgress });
-    if (reply.outcome === 'completed') reply.waveforms = this.#waveforms(reply.waveforms);
+    if (reply.outcome === 'completed') {
+      reply.waveforms = this.#waveforms(reply.waveforms);
+      reply.primary = this.#primary(reply.primary);
+    }
     return reply;
+  }
+
+  // The primary curves' times and values, copied out of the module's memory
+  // where the check left them, each curve's times first.
+  #primary({ title, at, curves }) {
+    const heap = this.#module.HEAPF64;
+    let index = at / Float64Array.BYTES_PER_ELEMENT;
+    return {
+      title,
+      curves: curves.map(({ samples, ...curve }) => {
+        const t_s = heap.slice(index, index + samples);
+        const values = heap.slice(index + samples, index + 2 * samples);
+        index += 2 * samples;
+        return { ...curve, t_s, values };
+      }),
+    };
   }
 
   // The spans' series, copied out of the module's memory where the check

@@ -122,18 +122,34 @@ ordered_json StyleJson(CurvePlace place) {
             {"dashes", std::vector<double>(dashes.begin(), dashes.end())}};
 }
 
-// The primary current at switch-on, one entry per row of PrimaryCurves:
-// [{key, legend, style (StyleJson), t_s: [...], values: [...]}], each on its
-// own time grid.
+// The primary currents of the last check, as g_waves: each curve's times,
+// then its values, curve after curve (their numbers were nine tenths of the
+// reply's text).
+std::vector<double> g_primary;
+
+// The primary current at switch-on, one entry per row of PrimaryCurves, each
+// on its own time grid: {"title", "at": byte address of g_primary, "curves":
+// [{key, legend, style (StyleJson), samples}]}.
 ordered_json PrimaryJson(const CheckOutcome& check) {
+    g_primary.clear();
     ordered_json curves = ordered_json::array();
-    for (const PrimaryCurve& curve : PrimaryCurves)
+    for (const PrimaryCurve& curve : PrimaryCurves) {
+        const std::vector<double>& t = check.*curve.t_s;
+        const std::vector<double>& values = check.*curve.values;
+        if (values.size() != t.size())
+            throw std::logic_error("the primary curve " + std::string(curve.key) + " has " +
+                                   std::to_string(values.size()) + " values for " +
+                                   std::to_string(t.size()) + " times");
+        g_primary.insert(g_primary.end(), t.begin(), t.end());
+        g_primary.insert(g_primary.end(), values.begin(), values.end());
         curves.push_back({{"key", curve.key},
                           {"legend", curve.legend},
                           {"style", StyleJson(PlaceOf(curve))},
-                          {"t_s", check.*curve.t_s},
-                          {"values", check.*curve.values}});
-    return {{"title", kPrimaryTitle}, {"curves", curves}};
+                          {"samples", t.size()}});
+    }
+    return {{"title", kPrimaryTitle},
+            {"at", reinterpret_cast<std::uintptr_t>(g_primary.data())},
+            {"curves", curves}};
 }
 
 // The figures as the check window's table shows them (shown_figures.h):
@@ -307,7 +323,8 @@ EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_tables(const char* requestJson)
 // page's number format), "parameters": {key: text or null}}, "waveforms": where the
 // "window" and "switchOn" spans lie in the module's memory (WaveformsLayout),
 // valid until the next check, "primary": the primary current at switch-on
-// without and with the soft start (PrimaryJson)}. The page writes a readout's numbers with the
+// without and with the soft start, its numbers in the module's memory too
+// (PrimaryJson)}. The page writes a readout's numbers with the
 // page module's number rules (ampsupply_figure_text, ampsupply_time_text).
 EMSCRIPTEN_KEEPALIVE const char* ampsupply_check_run(const char* requestJson,
                                                      const unsigned char* record, int size) {

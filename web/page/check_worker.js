@@ -17,12 +17,12 @@ self.addEventListener('message', async ({ data: { id, method, request } }) => {
     const onProgress = (progress) => self.postMessage({ id, progress });
     const tables = method === 'tables' || method === 'partsTables';
     const reply = check[method](tables ? request : { ...request, onProgress });
-    // A check's waveforms (Float64Arrays by span and series) move to the
-    // page instead of being copied.
-    const buffers = method !== 'run' ? [] : Object.values(reply.waveforms ?? {})
-        .flatMap((span) => Object.values(span))
-        .filter((series) => ArrayBuffer.isView(series))
-        .map((series) => series.buffer);
+    // A check's waveforms (Float64Arrays by span and series) and its primary
+    // curves move to the page instead of being copied.
+    const buffers = method !== 'run' ? [] : [
+      ...Object.values(reply.waveforms ?? {}).flatMap((span) => Object.values(span)),
+      ...(reply.primary?.curves ?? []).flatMap((curve) => [curve.t_s, curve.values]),
+    ].filter((series) => ArrayBuffer.isView(series)).map((series) => series.buffer);
     self.postMessage({ id, reply }, buffers);
   } catch (error) {
     self.postMessage({ id, error: String(error) });
