@@ -18,11 +18,10 @@ compiler (the median of the sixth to eighth in the same process), which is
 the code's speed, and what the page gives for a sweep's points and every
 check after the first few. The first checks in a process cost more: V8 runs
 new code in its baseline compiler and compiles the hot functions again with
-its optimising one meanwhile, in the background; the first and the second
-check are shown beside it. That, the
-module's start-up (reading, validating and instantiating both modules) and
-the page's whole path to its first figures are shown beside it, since a
-faster check leaves them a larger share.
+its optimising one meanwhile, in the background. The first and the second
+check, the module's start-up (reading, validating and instantiating both
+modules) and the page's whole path to its first figures are shown beside
+it, since a faster check leaves them a larger share.
 
   /usr/bin/python3 bench/web/check_bench.py [--native build/release/bin/ampsupply-cli]
       [--site build-web/site] [--runs 15]
