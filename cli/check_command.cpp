@@ -160,6 +160,10 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& c) {
                      "Write the ngspice netlist of the primary switch-on (worst phase, soft "
                      "start in use) to FILE")
         ->type_name("FILE");
+    check->add_flag("--single-thread", c.singleThread,
+                    "Run the check's parts one after another on one thread (the figures are the "
+                    "same; by default the switch-on from the mains and the warnings' re-runs "
+                    "take another core)");
     return check;
 }
 
@@ -190,7 +194,9 @@ int RunCheckCommand(const CliOptions& options, const CheckOptions& c, PendingOut
         return ExitCode(run);
     }
 
-    const CheckOutcome check = RunCheck(run.design, params);
+    CheckControl control;
+    control.single_thread = c.singleThread;
+    const CheckOutcome check = RunCheck(run.design, params, &control);
     if (check.status != CheckStatus::Completed) {
         err << check.error << '\n';
         return 1;

@@ -31,6 +31,7 @@ struct CheckOptions {
     std::optional<std::string> csvPath;
     std::optional<std::string> netlistPath;
     std::optional<std::string> switchOnNetlistPath;
+    bool singleThread = false;
 };
 
 // Declares the subcommand on app; the design's options stay those of app.

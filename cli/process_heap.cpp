@@ -44,6 +44,10 @@ void* volatile gAlignment = nullptr;
 void PrepareProcessHeap() {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // One arena for every thread: a check's second thread then takes its
+    // blocks from this heap too instead of faulting in an arena of its own
+    // (it allocates little, so the shared lock costs nothing).
+    mallopt(M_ARENA_MAX, 1);
     // The heap's free end ("top") starts its unused size below the break.
     const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
     const std::uintptr_t boundary = (top + kHugePage - 1) & ~(kHugePage - 1);

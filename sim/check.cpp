@@ -7,6 +7,7 @@
 #include "circuit_equations.h"
 #include "clipping_level.h"
 #include "figure_rows.h"
+#include "helper_threads.h"
 #include "integrator.h"
 #include "netlist.h"
 #include "remedy_trials.h"
@@ -22,6 +23,7 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace ampsupply {
 
@@ -29,6 +31,9 @@ namespace {
 
 constexpr double kFuseMargin = 1.5;
 constexpr double kSwitchOnPeriods = 10; // the surge and most of the charging
+// Helper threads for a check's parts that may run at once: the switch-on
+// from the mains and the warnings' re-runs (two of them at most).
+constexpr int kMostHelpers = 2;
 
 constexpr const char* kCancelled = "The check was cancelled / Проверка прервана";
 constexpr const char* kNoMemory =
@@ -105,9 +110,12 @@ public:
         }
     }
 
+    // Polled from the thread the check runs on alone: work run beside it
+    // only looks at the cancel flag.
     StopRequest Stop() {
         return [this] {
-            Polled();
+            if (std::this_thread::get_id() == owner_)
+                Polled();
             return control_ && control_->cancel.load();
         };
     }
@@ -120,6 +128,7 @@ private:
     }
 
     const CheckControl* control_;
+    std::thread::id owner_ = std::this_thread::get_id();
     double from_ = 0, next_ = 0, shown_ = 0;
     int polls_ = 0;
 };
@@ -265,6 +274,21 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
     CheckOutcome out;
     out.parameters = p;
     try {
+        // The switch-on from the mains needs nothing of the steady runs: it
+        // runs beside them from the start. What the helpers' tasks write or
+        // read is declared before them: when an error leaves this block, the
+        // helpers end their tasks before it goes.
+        PrimaryCheck primary;
+        std::optional<RemedyTrials> trials;
+        HelperThreads helpers(
+            control && control->single_thread ? 0 : HelperThreads::Available(kMostHelpers));
+        const std::size_t primaryRuns = helpers.Start([&design, &p, &stop, &primary] {
+            try {
+                primary = RunPrimarySwitchOns(design, p, stop);
+            } catch (const SimulationError& e) {
+                throw RunFailure(e, p, nullptr);
+            }
+        });
         reports.Reached(0, 0.4);
         Circuit main = BuildCircuit(design, p, CircuitLoadOf(p.load), 1);
         SteadyRun steady;
@@ -285,27 +309,9 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         const WindowFigures sine = other(LoadKind::Sine, sineCircuit);
         reports.Reached(0.6, 0.8);
         const WindowFigures music = other(LoadKind::Music, musicCircuit);
-        reports.Reached(0.8, 0.85);
-        const double high = 1 + p.mains_tolerance_pct / 100;
-        const Circuit idleHigh = BuildCircuit(design, p, CircuitLoad::None, high);
-        SwitchOn surge;
-        try {
-            surge = SweepSwitchOn(idleHigh, stop);
-            out.switch_on = SwitchOnWaves(idleHigh, surge.phase_deg * std::numbers::pi / 180,
-                                          kSwitchOnPeriods / p.mains_frequency_Hz);
-        } catch (const SimulationError& e) {
-            throw RunFailure(e, p, nullptr);
-        }
 
-        reports.Reached(0.85, 0.9);
+        // The figures of the steady runs.
         const WindowFigures& w = steady.figures;
-        PrimaryCheck primary;
-        try {
-            primary = RunPrimaryCheck(design, p, SuggestedFuse_A(w.primary_rms_A),
-                                      w.plus.diode_mean_A, stop);
-        } catch (const SimulationError& e) {
-            throw RunFailure(e, p, nullptr);
-        }
         CheckFigures& f = out.figures;
         // The figures each arm has are the + arm's (the - arm mirrors it).
         for (const CheckFigureRow& row : CheckFigureRows())
@@ -318,13 +324,40 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         f.form_factor = w.plus.load_mean_A > 0 ? w.plus.secondary_rms_A / w.plus.load_mean_A : 0;
         f.primary_rms_A = w.primary_rms_A;
         f.fuse_A = SuggestedFuse_A(w.primary_rms_A);
+        f.pout_sine_W = sine.output_power_W;
+        f.pout_music_peak_W = music.held_peak_output_V * music.held_peak_output_V / design.Zload;
+        f.clipping_share = w.clipping_share;
+        if (p.load == LoadKind::IhfBurst) {
+            const double a = dynamic.burst.amplitude_V, ac = dynamic.continuous_V;
+            f.pout_dynamic_W = a * a / (2 * design.Zload);
+            f.dynamic_headroom_dB = a > 0 && ac > 0 ? 20 * std::log10(a / ac) : 0;
+        }
+        // The warnings' re-runs that these figures already ask for start
+        // beside the switch-on runs still to come.
+        trials.emplace(params, stop, sine.plus.rail_mean_V);
+        std::vector<std::size_t> advice;
+        if (helpers.Threads() > 0)
+            advice = StartRerunAdvice(f, design, *trials, helpers);
+
+        reports.Reached(0.8, 0.85);
+        const double high = 1 + p.mains_tolerance_pct / 100;
+        const Circuit idleHigh = BuildCircuit(design, p, CircuitLoad::None, high);
+        SwitchOn surge;
+        try {
+            surge = SweepSwitchOn(idleHigh, stop);
+            out.switch_on = SwitchOnWaves(idleHigh, surge.phase_deg * std::numbers::pi / 180,
+                                          kSwitchOnPeriods / p.mains_frequency_Hz);
+        } catch (const SimulationError& e) {
+            throw RunFailure(e, p, nullptr);
+        }
         f.surge_peak_A = surge.peak_A;
         f.surge_i2t_A2s = surge.i2t_A2s;
         f.cap_voltage_high_mains_V =
             std::max(idleHigh.source_amplitude_V - idleHigh.diode_threshold_V, surge.max_rail_V);
-        f.pout_sine_W = sine.output_power_W;
-        f.pout_music_peak_W = music.held_peak_output_V * music.held_peak_output_V / design.Zload;
-        f.clipping_share = w.clipping_share;
+
+        reports.Reached(0.85, 0.9);
+        helpers.Wait(primaryRuns);
+        RatePrimaryParts(primary, f.fuse_A, w.plus.diode_mean_A);
         f.inrush_primary_peak_A = primary.plain.peak_A;
         f.inrush_primary_i2t_A2s = primary.plain.i2t_A2s;
         f.inrush_primary_peak_soft_A = primary.soft.peak_A;
@@ -344,19 +377,16 @@ CheckOutcome RunCheck(const TSupplyDesign& design, const CheckParameters& params
         out.primary_circuit = primary.in_use;
         out.primary_phase_deg = primary.in_use_phase_deg;
         out.primary_span_s = primary.in_use_span_s;
-        if (p.load == LoadKind::IhfBurst) {
-            const double a = dynamic.burst.amplitude_V, ac = dynamic.continuous_V;
-            f.pout_dynamic_W = a * a / (2 * design.Zload);
-            f.dynamic_headroom_dB = a > 0 && ac > 0 ? 20 * std::log10(a / ac) : 0;
-        }
         if (!AllFinite(f))
             throw SimulationError("The simulation produced a value that is not finite",
                                   "Моделирование дало бесконечное или неопределенное значение");
 
-        // What fixes a warning, by running the circuit again with the change.
+        // What fixes a warning, by running the circuit again with the change
+        // (the trials started above are found done).
         reports.Reached(0.9, 1);
-        RemedyTrials trials(params, stop, sine.plus.rail_mean_V);
-        out.warnings = CheckWarnings(f, design, &trials);
+        for (std::size_t started : advice)
+            helpers.Wait(started);
+        out.warnings = CheckWarnings(f, design, &*trials);
         if (std::optional<CheckNote> note =
                 LeakageNote(p, {&main, &sineCircuit, &musicCircuit, &idleHigh}))
             out.notes.push_back(*std::move(note));

@@ -59,9 +59,14 @@ struct CheckFigures {
 };
 
 // Lets a caller (a worker thread's owner) follow a check and stop it.
+// A check hands its independent parts (the switch-on from the mains, the
+// warnings' re-runs) to a helper thread where the machine has a core to
+// spare, unless single_thread; the figures are the same to the bit. The
+// progress hook is called from the thread that runs the check alone.
 struct CheckControl {
     std::function<void(double fraction)> progress; // 0..1, called from the running thread
     std::atomic<bool> cancel{false};               // set from any thread
+    bool single_thread = false;
 };
 
 // Something about how the figures were obtained that a reader should know

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -23,7 +24,9 @@ class RemedyTrials {
 public:
     // given: the parameters as the user gave them (before WithDefaults);
     // sine_rail_V: the + rail's mean of the check's own sine run, where the
-    // sine trials start, close to where they settle.
+    // sine trials start, close to where they settle. Trials may be asked
+    // from several threads at once (StartRerunAdvice); stop must then be
+    // safe to call from each of them.
     RemedyTrials(const CheckParameters& given, StopRequest stop, double sine_rail_V);
 
     // The output power per channel of the sine at design.PoutSine.
@@ -35,10 +38,14 @@ public:
     bool RatingSetsTheWindings() const;
 
 private:
+    using Known = std::map<std::pair<double, double>, double>; // by (rating, capacitance)
+    template <class Trial> double Cached(Known& known, const TSupplyDesign& design, Trial trial);
+
     CheckParameters given_;
     StopRequest stop_;
     double sineRail_V_;
-    std::map<std::pair<double, double>, double> sine_, thermal_; // by (rating, capacitance)
+    std::mutex mutex_; // guards the maps (a trial itself runs unlocked)
+    Known sine_, thermal_;
 };
 
 // The smallest of the rising candidates for which works holds, when works

@@ -68,6 +68,13 @@ double FuseForSwitchOn_A(double i2t) {
 
 PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, double fuse_A,
                              double diodeMean_A, const StopRequest& stop) {
+    PrimaryCheck out = RunPrimarySwitchOns(d, p, stop);
+    RatePrimaryParts(out, fuse_A, diodeMean_A);
+    return out;
+}
+
+PrimaryCheck RunPrimarySwitchOns(const TSupplyDesign& d, const CheckParameters& p,
+                                 const StopRequest& stop) {
     PrimaryCheck out;
     const double high = 1 + p.mains_tolerance_pct / 100;
     const double period = 1 / p.mains_frequency_Hz;
@@ -205,6 +212,14 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
         softCurve = plainCurve;
     }
 
+    out.t_s = std::move(plainCurve.t);
+    out.primary_A = std::move(plainCurve.i);
+    out.t_soft_s = std::move(softCurve.t);
+    out.primary_soft_A = std::move(softCurve.i);
+    return out;
+}
+
+void RatePrimaryParts(PrimaryCheck& out, double fuse_A, double diodeMean_A) {
     out.fuse_melting_A2s = FuseNominalMeltingI2t(fuse_A).i2t_A2s;
     out.fuse_withstand_A2s = kFuseSwitchOnShare * out.fuse_melting_A2s;
     const BridgeSeries* bridge = &kBridgeSeries.back();
@@ -215,11 +230,6 @@ PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, d
         }
     out.bridge_ifsm_A = bridge->surge_A;
     out.bridge_name = bridge->name;
-    out.t_s = std::move(plainCurve.t);
-    out.primary_A = std::move(plainCurve.i);
-    out.t_soft_s = std::move(softCurve.t);
-    out.primary_soft_A = std::move(softCurve.i);
-    return out;
 }
 
 } // namespace ampsupply

@@ -80,6 +80,13 @@ struct PrimaryCheck {
 PrimaryCheck RunPrimaryCheck(const TSupplyDesign& design, const CheckParameters& complete,
                              double fuse_A, double diode_mean_A, const StopRequest& stop);
 
+// RunPrimaryCheck in its two parts: the switch-on runs, which need nothing of
+// the steady runs (so they may run beside them), and the fuse and the bridge
+// held against them, which need the steady run's primary and diode currents.
+PrimaryCheck RunPrimarySwitchOns(const TSupplyDesign& design, const CheckParameters& complete,
+                                 const StopRequest& stop);
+void RatePrimaryParts(PrimaryCheck& check, double fuse_A, double diode_mean_A);
+
 // Whether a bridge series carries a diode mean current with the derating
 // above (rated average at least twice the bridge's mean, 2 x diode_mean_A).
 bool BridgeCarries(const BridgeSeries& bridge, double diode_mean_A);

@@ -10,12 +10,14 @@
 #include "catalog/transformers.h"
 #include "check.h"
 #include "circuit.h"
+#include "helper_threads.h"
 #include "remedy_trials.h"
 #include "switch_on_primary.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace ampsupply {
@@ -239,14 +241,14 @@ constexpr std::array kWarningRows{
                "{limit} W of \"Pmax sin\"",
                "Напряжение плеч проседает так, что синус дает {value} Вт на канал, а не {limit} Вт "
                "«Р макс sin»",
-               &AdviseSine},
+               &AdviseSine, nullptr, true},
     WarningRow{"thermal_va", &F::transformer_thermal_VA,
                [](const F&, const TSupplyDesign& d) { return d.Ptrans; }, &Above, kFigure,
                "The transformer heats as under {value} VA, above its rating of {limit} VA (the "
                "results' VA)",
                "Трансформатор греется как под нагрузкой {value} ВА — больше его мощности {limit} ВА "
                "(ВА в результатах)",
-               &AdviseThermal},
+               &AdviseThermal, nullptr, true},
     WarningRow{"fuse_inrush", &F::inrush_primary_i2t_A2s,
                [](const F& f, const TSupplyDesign&) { return FuseWithstand_A2s(f); }, &Above,
                kFigure,
@@ -363,20 +365,43 @@ double TypicalRippleRating_A(double capacitance_uF) {
     return 0.045 * std::sqrt(capacitance_uF);
 }
 
+namespace {
+
+// The row's warning without its remedies, when it is raised on f.
+std::optional<CheckWarning> Raised(const WarningRow& row, const CheckFigures& f,
+                                   const TSupplyDesign& d) {
+    if (row.applies && !row.applies(f))
+        return std::nullopt;
+    const double value = f.*row.figure, limit = row.limit(f, d);
+    if (!row.raised(value, limit))
+        return std::nullopt;
+    return CheckWarning{std::string(row.code), value, limit, {}, {}};
+}
+
+} // namespace
+
 std::vector<CheckWarning> CheckWarnings(const CheckFigures& f, const TSupplyDesign& d,
                                         RemedyTrials* trials) {
     std::vector<CheckWarning> out;
-    for (const WarningRow& row : kWarningRows) {
-        if (row.applies && !row.applies(f))
-            continue;
-        const double value = f.*row.figure, limit = row.limit(f, d);
-        if (!row.raised(value, limit))
-            continue;
-        CheckWarning warning{std::string(row.code), value, limit, {}, {}};
-        row.advise(warning, f, d, trials);
-        out.push_back(std::move(warning));
-    }
+    for (const WarningRow& row : kWarningRows)
+        if (std::optional<CheckWarning> warning = Raised(row, f, d)) {
+            row.advise(*warning, f, d, trials);
+            out.push_back(*std::move(warning));
+        }
     return out;
+}
+
+std::vector<std::size_t> StartRerunAdvice(const CheckFigures& known, const TSupplyDesign& d,
+                                          RemedyTrials& trials, HelperThreads& helpers) {
+    std::vector<std::size_t> started;
+    for (const WarningRow& row : kWarningRows)
+        if (row.reruns)
+            if (std::optional<CheckWarning> warning = Raised(row, known, d))
+                started.push_back(helpers.Start(
+                    [&row, known, &d, &trials, scratch = *std::move(warning)]() mutable {
+                        row.advise(scratch, known, d, &trials);
+                    }));
+    return started;
 }
 
 WarningText TextOf(const Remedy& remedy, char separator) {

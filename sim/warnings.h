@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace ampsupply {
 struct TSupplyDesign;
 struct CheckFigures;
 class RemedyTrials;
+class HelperThreads;
 
 // One change that helps, with the numbers its texts name.
 struct Remedy {
@@ -49,7 +51,8 @@ enum class NumberKind : unsigned char {
 // from the figure and its limit whether it fires; advise adds the remedies
 // (trials: the re-runs, or nullptr where there is no check to re-run, and
 // then only what needs none); applies, where given, tells whether the row
-// is looked at at all for these figures.
+// is looked at at all for these figures; reruns: its advice runs the circuit
+// again (the long part of a check, run beside the others where it may).
 struct WarningRow {
     std::string_view code;
     double CheckFigures::*figure;
@@ -61,6 +64,7 @@ struct WarningRow {
     void (*advise)(CheckWarning& warning, const CheckFigures& figures, const TSupplyDesign& design,
                    RemedyTrials* trials);
     bool (*applies)(const CheckFigures& figures) = nullptr;
+    bool reruns = false;
 };
 
 // A remedy's texts; "{0}", "{1}" are its numbers, written as kinds says.
@@ -85,6 +89,15 @@ double TypicalRippleRating_A(double capacitance_uF);
 // remedies (those that need a re-run only when trials are given).
 std::vector<CheckWarning> CheckWarnings(const CheckFigures& figures, const TSupplyDesign& design,
                                         RemedyTrials* trials = nullptr);
+
+// The advice of each warning that runs the circuit again (reruns) and is
+// raised on `known`, started as helpers' tasks into scratch warnings, so
+// that its trials are done, in the trials' memory, when CheckWarnings asks
+// for them: a check starts them once the steady runs give those warnings'
+// figures, beside the runs still to come. Wait for every task before
+// CheckWarnings; Wait throws what a trial threw. `known` is copied.
+std::vector<std::size_t> StartRerunAdvice(const CheckFigures& known, const TSupplyDesign& design,
+                                          RemedyTrials& trials, HelperThreads& helpers);
 
 // A warning in words: "<fact>. What helps: <remedy>; <remedy>." and its
 // Russian, the numbers in the shown format.

@@ -115,6 +115,54 @@ TEST(RunMusicRails, TheCheckRailsUnderMusic) {
               CheckStatus::Cancelled);
 }
 
+// The check's parts run on helper threads where there are cores; the
+// outcome is the one of the same parts run one after another, to the bit.
+TEST(RunCheck, HelperThreadsChangeNothing) {
+    for (LoadKind load : {LoadKind::Music, LoadKind::Sine, LoadKind::IhfBurst}) {
+        CheckParameters p;
+        p.load = load;
+        CheckControl alone;
+        alone.single_thread = true;
+        const CheckOutcome one = RunCheck(Example1(), p, &alone);
+        const CheckOutcome shared = RunCheck(Example1(), p);
+        ASSERT_EQ(one.status, CheckStatus::Completed) << one.error;
+        ASSERT_EQ(shared.status, CheckStatus::Completed) << shared.error;
+        std::vector<double> figures;
+        ForEachFigure(one.figures, [&](const char*, double v) { figures.push_back(v); });
+        std::size_t i = 0;
+        ForEachFigure(shared.figures,
+                      [&](const char* key, double v) { EXPECT_EQ(v, figures[i++]) << key; });
+        ASSERT_EQ(one.warnings.size(), shared.warnings.size());
+        for (std::size_t w = 0; w < one.warnings.size(); ++w) {
+            EXPECT_EQ(one.warnings[w].code, shared.warnings[w].code);
+            EXPECT_EQ(one.warnings[w].value, shared.warnings[w].value);
+            ASSERT_EQ(one.warnings[w].remedies.size(), shared.warnings[w].remedies.size());
+            for (std::size_t r = 0; r < one.warnings[w].remedies.size(); ++r)
+                EXPECT_EQ(one.warnings[w].remedies[r].numbers,
+                          shared.warnings[w].remedies[r].numbers)
+                    << one.warnings[w].remedies[r].code;
+        }
+        EXPECT_EQ(one.primary_A, shared.primary_A);
+        EXPECT_EQ(one.primary_soft_A, shared.primary_soft_A);
+        EXPECT_EQ(one.switch_on.diode_A, shared.switch_on.diode_A);
+        EXPECT_EQ(one.waveforms.rail_plus_V, shared.waveforms.rail_plus_V);
+        EXPECT_EQ(one.parameters.soft_start_delay_ms, shared.parameters.soft_start_delay_ms);
+    }
+}
+
+// A stop asked for while the helpers run the switch-on from the mains and
+// the warnings' re-runs ends the check there too.
+TEST(RunCheck, StopWhileTheHelpersRunEndsTheCheck) {
+    CheckControl control;
+    control.progress = [&](double f) {
+        if (f >= 0.8)
+            control.cancel = true;
+    };
+    const CheckOutcome out = RunCheck(Example1(), CheckParameters{}, &control);
+    EXPECT_EQ(out.status, CheckStatus::Cancelled);
+    EXPECT_TRUE(out.warnings.empty());
+}
+
 TEST(RunCheck, CancelledRunHasNoFigures) {
     CheckControl control;
     control.cancel = true;

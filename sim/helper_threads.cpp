@@ -1,0 +1,142 @@
+#include "helper_threads.h"
+
+#include <algorithm>
+#include <system_error>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace ampsupply {
+
+namespace {
+
+// The page's WebAssembly module is built without threads (a page opened
+// from file:// cannot share memory between its workers).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
+// A new thread starts on its creator's core, and on a machine whose idle
+// cores sleep the scheduler may leave it there for a tick or more (10 ms at
+// 100 Hz), time-sharing with the caller while another core idles: the
+// helper leaves the caller's core at once where it may run elsewhere.
+void LeaveCore([[maybe_unused]] int callerCpu) {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (callerCpu < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0 ||
+        !CPU_ISSET(callerCpu, &allowed) || CPU_COUNT(&allowed) < 2)
+        return;
+    CPU_CLR(callerCpu, &allowed);
+    sched_setaffinity(0, sizeof allowed, &allowed);
+#endif
+}
+
+int CurrentCpu() {
+#if defined(__linux__)
+    return sched_getcpu();
+#else
+    return -1;
+#endif
+}
+
+} // namespace
+
+int HelperThreads::Available(int most) {
+    if (!kHasThreads)
+        return 0;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, most);
+}
+
+HelperThreads::HelperThreads(int threads) {
+    const int cpu = CurrentCpu();
+    for (int i = 0; i < threads && kHasThreads; ++i) {
+        try {
+            threads_.emplace_back([this, cpu] { Serve(cpu); });
+        } catch (const std::system_error&) {
+            break; // (no more threads to be had: the caller does the rest)
+        }
+    }
+}
+
+HelperThreads::~HelperThreads() {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+std::size_t HelperThreads::Start(Task task) {
+    std::size_t id;
+    {
+        const std::lock_guard lock(mutex_);
+        id = entries_.size();
+        entries_.push_back(Entry{std::move(task), State::Waiting, nullptr});
+    }
+    changed_.notify_one();
+    return id;
+}
+
+std::size_t HelperThreads::FirstWaiting() const {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].state == State::Waiting)
+            return i;
+    return entries_.size();
+}
+
+void HelperThreads::Run(std::size_t i, std::unique_lock<std::mutex>& lock) {
+    Entry& e = entries_[i];
+    e.state = State::Taken;
+    Task task = std::move(e.task);
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+        task();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    entries_[i].error = error;
+    entries_[i].state = State::Done;
+    changed_.notify_all();
+}
+
+void HelperThreads::Serve(int callerCpu) {
+    LeaveCore(callerCpu);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return closing_ || FirstWaiting() < entries_.size(); });
+        if (closing_)
+            return;
+        Run(FirstWaiting(), lock);
+    }
+}
+
+void HelperThreads::Wait(std::size_t task) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        Entry& e = entries_.at(task);
+        if (e.state == State::Done) {
+            if (e.error)
+                std::rethrow_exception(e.error);
+            return;
+        }
+        if (e.state == State::Waiting) {
+            Run(task, lock);
+            continue;
+        }
+        if (const std::size_t other = FirstWaiting(); other < entries_.size()) {
+            Run(other, lock);
+            continue;
+        }
+        changed_.wait(lock);
+    }
+}
+
+} // namespace ampsupply
