@@ -38,10 +38,15 @@
 // primary's soft-start runs (two of 0.96 s at 500 trapezoidal steps a
 // period, about 30 M of 150 M instructions; at 250 steps their figures move
 // in the third digit, at 2000 they print the same) and the steady states.
-// Tried and left: the switch-on from the mains and the remedy trials on a
-// second thread (25.8 -> 21.8 ms, but a quarter more processor time here,
-// where waking the second core takes milliseconds, and the page's module,
-// which has no threads, 2.96 x the native check instead of 1.95 x).
+// A first try of the switch-on from the mains and the remedy trials on a
+// second thread (a thread of its own for each) gave 25.8 -> 21.8 ms for a
+// quarter more processor time, and was left: the threads landed on the
+// caller's core, where the scheduler left them for milliseconds, and the
+// second heap arena faulted in its pages. With one helper thread that
+// leaves the caller's core at once, the caller taking whatever the helper
+// has not, and one heap (sim/helper_threads.h): the check process 23.3 ->
+// 16.8 ms, the check alone 17.2 -> 11.4 ms (--single-thread beside it, same
+// run, medians of 11); its figures are the same to the bit.
 //
 //   check_goals [RUNS [PATH_TO_AMPSUPPLY_CLI]]
 //
@@ -169,6 +174,8 @@ int main(int argc, char** argv) {
     // shown and the warnings' remedy trials. The goal is the command
     // as given (the default load, music bursts); the resistor beside it.
     const Timing checkMusic = Median(With({cli}, With(kExample1, {"check"})), runs);
+    const Timing checkOneThread =
+        Median(With({cli}, With(kExample1, {"check", "--single-thread"})), runs);
     const Timing checkResistive =
         Median(With({cli}, With(kExample1, {"check", "--load", "resistive"})), runs);
     // The IHF burst: its level raised to the clipping point and the steady
@@ -201,6 +208,7 @@ int main(int argc, char** argv) {
         std::printf("ngspice did not run (Debian package ngspice): no ratios\n");
     if (spice.ok) {
         row("check, example 1 (music; all loads, switch-on)", checkMusic, ">= 100x faster", true);
+        row("check, example 1, --single-thread", checkOneThread, "", true);
         row("check, example 1, --load resistive", checkResistive, "", true);
         row("check, example 1, IHF burst + switch-on", checkIhf, "", true);
         row("sweep, 25 points over Cf, --check", sweep, "<= 0.200 of ngspice", false);

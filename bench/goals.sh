@@ -8,7 +8,9 @@
 #   2. a 25-point sweep over Cf with --check: at most 0.2 of that ngspice run
 #      (check_goals.cpp);
 #   3. the check in the page's WebAssembly module (node): at most 2 x the
-#      native check (web/check_bench.py);
+#      native check on one thread, as the module has no threads (its ratio to
+#      the native check with its helper thread is printed beside it)
+#      (web/check_bench.py);
 #   4. the desktop program's start to its mapped main window, and its memory
 #      then: at most 1.10 x a minimal Qt 6 window (startup/startup.sh).
 # Ratios, since the machine may be shared: each benchmark runs its programs
@@ -63,7 +65,7 @@ printf '  %-58s %8s  %-10s %s\n' "whole check of example 1, x faster than ngspic
     ">= 100" "$(verdict "$check" 100 at-least)"
 printf '  %-58s %8s  %-10s %s\n' "25-point sweep with --check, share of the ngspice run" \
     "${sweep:-?}" "<= 0.2" "$(verdict "$sweep" 0.2 at-most)"
-printf '  %-58s %8s  %-10s %s\n' "the check in WebAssembly, x the native check" "${web:-?}" \
+printf '  %-58s %8s  %-10s %s\n' "the check in WebAssembly, x the native check on one thread" "${web:-?}" \
     "<= 2" "$(verdict "$web" 2 at-most)"
 printf '  %-58s %8s  %-10s %s\n' "start to the mapped main window, x a minimal Qt window" \
     "${map:-?}" "<= 1.10" "$(verdict "$map" 1.10 at-most)"
