@@ -83,11 +83,10 @@ std::size_t HelperThreads::Start(Task task) {
     return id;
 }
 
-std::size_t HelperThreads::FirstWaiting() const {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].state == State::Waiting)
-            return i;
-    return entries_.size();
+std::size_t HelperThreads::FirstWaiting() {
+    while (waitingFrom_ < entries_.size() && entries_[waitingFrom_].state != State::Waiting)
+        ++waitingFrom_;
+    return waitingFrom_;
 }
 
 void HelperThreads::Run(std::size_t i, std::unique_lock<std::mutex>& lock) {

@@ -49,11 +49,12 @@ private:
     void Serve(int callerCpu);
     // Runs entry i, taken under `lock`, with the lock released.
     void Run(std::size_t i, std::unique_lock<std::mutex>& lock);
-    std::size_t FirstWaiting() const; // entries_.size(): none
+    std::size_t FirstWaiting(); // entries_.size(): none
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Entry> entries_; // (a deque: entries keep their place as it grows)
+    std::deque<Entry> entries_;   // (a deque: entries keep their place as it grows)
+    std::size_t waitingFrom_ = 0; // no entry before it waits (they never wait again)
     bool closing_ = false;
     std::vector<std::thread> threads_;
 };

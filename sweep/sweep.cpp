@@ -2,12 +2,21 @@
 
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "sim/helper_threads.h"
 #include "sweep_series.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ampsupply {
+
+namespace {
+
+// Helper threads for a sweep's rails: a core each, up to eight in all.
+constexpr int kMostSweepHelpers = 7;
+
+} // namespace
 
 std::optional<std::string> SweepRequestError(const SweepRequest& r) {
     if (std::find(SweptFields.begin(), SweptFields.end(), r.over) == SweptFields.end())
@@ -83,9 +92,15 @@ SweepOutcome RunSweep(const SweepRequest& request, NumberFormat format,
             : request.values;
     const std::string usource =
         request.usourceText.empty() ? outcome.apply.Edit9 : request.usourceText;
-    outcome.points.reserve(values.size());
+    // The points' rails (a check's music run each, milliseconds where the
+    // stages take microseconds) are taken by helper threads where there are
+    // cores to spare; the points are told and kept in order all the same.
+    // What the helpers' tasks write is declared before them.
+    std::vector<SweepPoint> points(values.size());
+    HelperThreads helpers(HelperThreads::Available(kMostSweepHelpers));
+    std::vector<std::optional<std::size_t>> railsTask(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        SweepPoint point;
+        SweepPoint& point = points[i];
         point.design = applied;
         point.value = values[i];
         // A point that fails is that point's outcome; the others go on.
@@ -106,8 +121,15 @@ SweepOutcome RunSweep(const SweepRequest& request, NumberFormat format,
             point.error = ErrorBoxText(e.what());
         }
         if (request.check && point.Solved())
-            point.rails = RunMusicRails(point.design, *request.check);
-        outcome.points.push_back(std::move(point));
+            railsTask[i] = helpers.Start([&point, &check = *request.check] {
+                point.rails = RunMusicRails(point.design, check);
+            });
+    }
+    outcome.points.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (railsTask[i])
+            helpers.Wait(*railsTask[i]);
+        outcome.points.push_back(std::move(points[i]));
         if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(values.size()))) {
             outcome.points.clear();
             outcome.cancelled = true;

@@ -202,6 +202,22 @@ TEST(Sweep, ACancelledSweepHasNoPoints) {
     EXPECT_EQ(calls, 10);
 }
 
+// With the check, the points' rails run on helper threads ahead of the
+// point told; a cancel still ends the sweep at the point it came with.
+TEST(Sweep, ACancelledCheckedSweepHasNoPoints) {
+    SweepRequest request = Example1Over(Field::CfReal, 4700, 47000, 8, true);
+    request.check = CheckParameters{};
+    request.check->burst_period_s = 0.2;
+    std::vector<int> told;
+    const SweepOutcome sweep = RunSweep(request, test::Point, [&](int done, int) {
+        told.push_back(done);
+        return done < 3;
+    });
+    EXPECT_TRUE(sweep.cancelled);
+    EXPECT_TRUE(sweep.points.empty());
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(Sweep, NothingToSweepUntilApplyAccepts) {
     SweepRequest request = Example1Over(Field::CfReal, 1000, 100000, 5, false);
     request.amplifier.texts[IndexOf(Field::Pout)] = "501";
