@@ -97,7 +97,7 @@ SweepOutcome RunSweep(const SweepRequest& request, NumberFormat format,
     // cores to spare; the points are told and kept in order all the same.
     // What the helpers' tasks write is declared before them.
     std::vector<SweepPoint> points(values.size());
-    HelperThreads helpers(HelperThreads::Available(kMostSweepHelpers));
+    HelperThreads helpers(request.check ? HelperThreads::Available(kMostSweepHelpers) : 0);
     std::vector<std::optional<std::size_t>> railsTask(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         SweepPoint& point = points[i];
