@@ -46,7 +46,11 @@
 // leaves the caller's core at once, the caller taking whatever the helper
 // has not, and one heap (sim/helper_threads.h): the check process 23.3 ->
 // 16.8 ms, the check alone 17.2 -> 11.4 ms (--single-thread beside it, same
-// run, medians of 11); its figures are the same to the bit.
+// run, medians of 11); its figures are the same to the bit. A sweep's
+// points' rails on the helpers: 25 points with --check 0.079 -> 0.056 of
+// the ngspice run. In a fast hour for ngspice (1.24 s) the check process
+// took 16.0 ms (77 x; 21.5 ms on one thread), in a slow one (1.76 s) 15.7
+// ms (112 x): the goal now hangs on the yardstick's own spread.
 //
 //   check_goals [RUNS [PATH_TO_AMPSUPPLY_CLI]]
 //
