@@ -15,7 +15,13 @@
 # Where the program's time to its map goes (callgrind, instructions until the
 # map, Debian 12's Qt 6.4; December 2026), against the window with one text:
 #   fontconfig's set-up and the font list (FcInit, populateFontDatabase):
-#     35 M, paid alike by every window that shows a text;
+#     35 M, paid alike by every window that shows a text; the program runs
+#     FcInit (28 M, some 9 ms) on a thread of its own while QApplication
+#     connects to the display (ui/font_setup_ahead.h), so that only the font
+#     list (under 1 ms) stays on the way to its map;
+#   the fonts' engines: Qt asks fontconfig for each engine's rendering
+#     settings (FcConfigSubstitute and FcFontMatch, about 2 M an engine,
+#     seven engines before the map);
 #   the main window's own widgets, texts and six designed fonts (Liberation
 #     Sans 11, 11 bold, 13, 16 bold, 24 px, Liberation Mono 11): 28 M, of
 #     which the one text pays 10 M; 4.8 M of it is Qt laying out each new
