@@ -32,22 +32,18 @@ void SetUpFontconfig() {
 }
 
 // Fontconfig reads environment variables (HOME, XDG_CONFIG_HOME...) with
-// getenv, which takes no lock, while the display connection made in
-// QApplication's constructor takes a variable or two out of the environment
-// (unsetenv moves every later entry one place down, so a reader could pass
-// over one of them). Moved to the end before the thread starts, their
-// removal moves nothing fontconfig reads. The variables: the start-up
-// notice's (Qt's X11 connection), the Wayland activation token (Qt's
-// Wayland connection) and a Wayland socket handed over (libwayland-client).
-void MoveTakenVariablesToTheEnd() {
-    for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN", "WAYLAND_SOCKET"}) {
-        const char* value = std::getenv(name);
-        if (!value)
-            continue;
-        const std::string kept = value;
-        unsetenv(name);
-        setenv(name, kept.c_str(), 1); // (appended)
-    }
+// getenv, which takes no lock, while QApplication's display connection
+// takes DESKTOP_STARTUP_ID out of the environment (unsetenv moves every
+// later entry one place down, so a reader could pass over one of them).
+// Moved to the end before the thread starts, its removal moves nothing else.
+void MoveStartupIdToTheEnd() {
+    constexpr const char* kName = "DESKTOP_STARTUP_ID";
+    const char* id = std::getenv(kName);
+    if (!id)
+        return;
+    const std::string value = id;
+    unsetenv(kName);
+    setenv(kName, value.c_str(), 1); // (appended)
 }
 #endif
 
@@ -55,7 +51,7 @@ void MoveTakenVariablesToTheEnd() {
 
 FontSetupAhead::FontSetupAhead() {
 #ifdef AMPSUPPLY_FONTCONFIG
-    MoveTakenVariablesToTheEnd();
+    MoveStartupIdToTheEnd();
     try {
         thread_ = std::thread(SetUpFontconfig);
     } catch (const std::system_error&) {

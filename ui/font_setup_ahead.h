@@ -21,9 +21,8 @@ public:
     // Returns once the set-up is done; call before the first window is made,
     // so that the two threads never set fontconfig up side by side. Until
     // then the main thread makes the QApplication and nothing else: of what
-    // that changes in the process, the locale and the variables the display
-    // connection takes out of the environment, the set-up is kept clear
-    // (font_setup_ahead.cpp).
+    // that changes in the process, the locale and the environment's
+    // DESKTOP_STARTUP_ID, the set-up is kept clear (font_setup_ahead.cpp).
     void Wait();
 
 private:

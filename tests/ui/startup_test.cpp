@@ -77,29 +77,19 @@ private slots:
                  QStringLiteral("Liberation Sans"));
     }
 
-    // The variables the display connection takes out of the environment
-    // while fontconfig reads it on the set-up thread are its last entries by
-    // then, in their order, with their values.
-    void takenVariablesAreLastWhileFontsAreSetUp() {
-        const QByteArrayList taken{"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN", "WAYLAND_SOCKET"};
-        for (const QByteArray& name : taken) {
-            qputenv(name, name.toLower());
-            qputenv(name + "_AFTER", "1");
-        }
+    // The variable Qt takes out of the environment while fontconfig reads
+    // it on the set-up thread is the environment's last entry by then.
+    void startupIdIsLastWhileFontsAreSetUp() {
+        qputenv("DESKTOP_STARTUP_ID", "launcher-42");
+        qputenv("AMPSUPPLY_AFTER_THE_ID", "1");
         { FontSetupAhead fonts; }
         QStringList entries;
         for (char** entry = environ; *entry; ++entry)
             entries << QString::fromLocal8Bit(*entry);
-        for (const QByteArray& name : taken) {
-            qunsetenv(name);
-            qunsetenv(name + "_AFTER");
-        }
-        QStringList expected;
-        for (const QByteArray& name : taken)
-            expected << QString::fromLatin1(name + '=' + name.toLower());
-        QCOMPARE(entries.mid(entries.size() - 3), expected);
-        for (const QByteArray& name : taken)
-            QVERIFY(entries.contains(QString::fromLatin1(name + "_AFTER=1")));
+        qunsetenv("DESKTOP_STARTUP_ID");
+        qunsetenv("AMPSUPPLY_AFTER_THE_ID");
+        QCOMPARE(entries.last(), QStringLiteral("DESKTOP_STARTUP_ID=launcher-42"));
+        QVERIFY(entries.contains(QStringLiteral("AMPSUPPLY_AFTER_THE_ID=1")));
     }
 
     void localeChangeReadsItAgain() {
