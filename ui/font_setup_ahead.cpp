@@ -3,10 +3,8 @@
 #include <system_error>
 
 #ifdef AMPSUPPLY_FONTCONFIG
-#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <locale.h>
-#include <string>
 #endif
 
 namespace {
@@ -30,28 +28,12 @@ void SetUpFontconfig() {
         freelocale(environment);
     }
 }
-
-// Fontconfig reads environment variables (HOME, XDG_CONFIG_HOME...) with
-// getenv, which takes no lock, while QApplication's display connection
-// takes DESKTOP_STARTUP_ID out of the environment (unsetenv moves every
-// later entry one place down, so a reader could pass over one of them).
-// Moved to the end before the thread starts, its removal moves nothing else.
-void MoveStartupIdToTheEnd() {
-    constexpr const char* kName = "DESKTOP_STARTUP_ID";
-    const char* id = std::getenv(kName);
-    if (!id)
-        return;
-    const std::string value = id;
-    unsetenv(kName);
-    setenv(kName, value.c_str(), 1); // (appended)
-}
 #endif
 
 } // namespace
 
 FontSetupAhead::FontSetupAhead() {
 #ifdef AMPSUPPLY_FONTCONFIG
-    MoveStartupIdToTheEnd();
     try {
         thread_ = std::thread(SetUpFontconfig);
     } catch (const std::system_error&) {

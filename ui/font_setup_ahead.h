@@ -19,10 +19,7 @@ public:
     FontSetupAhead& operator=(const FontSetupAhead&) = delete;
 
     // Returns once the set-up is done; call before the first window is made,
-    // so that the two threads never set fontconfig up side by side. Until
-    // then the main thread makes the QApplication and nothing else: of what
-    // that changes in the process, the locale and the environment's
-    // DESKTOP_STARTUP_ID, the set-up is kept clear (font_setup_ahead.cpp).
+    // so that the two threads never set fontconfig up side by side.
     void Wait();
 
 private:

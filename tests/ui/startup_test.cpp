@@ -14,8 +14,6 @@
 #include <QLocale>
 #include <QTest>
 
-#include <unistd.h> // environ
-
 using namespace ampsupply;
 
 class TestStartUp : public QObject {
@@ -75,21 +73,6 @@ private slots:
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Liberation Sans"), 11)).family(),
                  QStringLiteral("Liberation Sans"));
-    }
-
-    // The variable Qt takes out of the environment while fontconfig reads
-    // it on the set-up thread is the environment's last entry by then.
-    void startupIdIsLastWhileFontsAreSetUp() {
-        qputenv("DESKTOP_STARTUP_ID", "launcher-42");
-        qputenv("AMPSUPPLY_AFTER_THE_ID", "1");
-        { FontSetupAhead fonts; }
-        QStringList entries;
-        for (char** entry = environ; *entry; ++entry)
-            entries << QString::fromLocal8Bit(*entry);
-        qunsetenv("DESKTOP_STARTUP_ID");
-        qunsetenv("AMPSUPPLY_AFTER_THE_ID");
-        QCOMPARE(entries.last(), QStringLiteral("DESKTOP_STARTUP_ID=launcher-42"));
-        QVERIFY(entries.contains(QStringLiteral("AMPSUPPLY_AFTER_THE_ID=1")));
     }
 
     void localeChangeReadsItAgain() {
