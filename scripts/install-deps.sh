@@ -15,8 +15,6 @@ run=(
     libqt6opengl6-dev
     libcli11-dev nlohmann-json3-dev
     fonts-liberation
-    # fontconfig, set up ahead of the first window (ui/font_setup_ahead.h)
-    libfontconfig-dev
     # opens the web pages in the user's browser
     xdg-utils
 )

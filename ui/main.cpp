@@ -13,7 +13,6 @@
 #include "check_link.h"
 #include "design_file_controller.h"
 #include "error_guard.h"
-#include "font_setup_ahead.h"
 #include "help_pages.h"
 #include "parts_link.h"
 #include "services.h"
@@ -160,9 +159,7 @@ HelpPages& Program::Pages() {
 
 #ifndef AMPSUPPLY_WINDOW_TESTS
 int main(int argc, char* argv[]) {
-    FontSetupAhead fonts;
     TApplication application(argc, argv);
-    fonts.Wait();
     Services services = ProgramServices();
     application.KeepNumberFormat(services.numberFormat);
     Program program(services);

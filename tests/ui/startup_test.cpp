@@ -1,16 +1,13 @@
 // Start-up settings that come from the system: the application title and
-// the decimal separator; and the fonts, set up ahead as the program does.
-// Runs under a German locale (set by CTest), whose separator is a comma.
+// the decimal separator. Runs under a German locale (set by CTest), whose
+// separator is a comma.
 
 #include "application.h"
-#include "font_setup_ahead.h"
 #include "services.h"
 
 #include "calc/number_text.h"
 
 #include <QEvent>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QLocale>
 #include <QTest>
 
@@ -67,14 +64,6 @@ private slots:
         QCOMPARE(services_.numberFormat.decimal_separator, ',');
     }
 
-    // The font set-up made on its own thread before the application is the
-    // one Qt's fonts come from.
-    void fontsSetUpAheadServeTheWindows() {
-        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("Liberation Sans"), 11)).family(),
-                 QStringLiteral("Liberation Sans"));
-    }
-
     void localeChangeReadsItAgain() {
         services_.numberFormat = {'.'};
         QEvent change(QEvent::LocaleChange);
@@ -84,9 +73,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    FontSetupAhead fonts;
     TApplication application(argc, argv);
-    fonts.Wait();
     TestStartUp test;
     return QTest::qExec(&test, argc, argv);
 }
