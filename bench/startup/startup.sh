@@ -15,10 +15,14 @@
 # Where the program's time to its map goes (callgrind, instructions until the
 # map, Debian 12's Qt 6.4; December 2026), against the window with one text:
 #   fontconfig's set-up and the font list (FcInit, populateFontDatabase):
-#     35 M, paid alike by every window that shows a text; the program runs
-#     FcInit (28 M, some 9 ms) on a thread of its own while QApplication
-#     connects to the display (ui/font_setup_ahead.h), so that only the font
-#     list (under 1 ms) stays on the way to its map;
+#     35 M, paid alike by every window that shows a text. FcInit (28 M,
+#     some 9 ms) could run on a thread of its own while QApplication is made
+#     (it asks for no font): tried, 1.49-1.53 -> 1.39-1.44 x, and dropped,
+#     because QApplication's platform plug-ins write the environment then
+#     (Qt's X11 connection takes DESKTOP_STARTUP_ID out, its GTK theme sets
+#     XCURSOR_SIZE and XCURSOR_THEME on Wayland, GDK takes GDK_NATIVE_WINDOWS
+#     out), and glibc 2.36's setenv may free the very list that fontconfig's
+#     getenv reads on the other thread;
 #   the fonts' engines: Qt asks fontconfig for each engine's rendering
 #     settings (FcConfigSubstitute and FcFontMatch, about 2 M an engine,
 #     seven engines before the map);
