@@ -66,13 +66,6 @@ double FuseForSwitchOn_A(double i2t) {
     return 0;
 }
 
-PrimaryCheck RunPrimaryCheck(const TSupplyDesign& d, const CheckParameters& p, double fuse_A,
-                             double diodeMean_A, const StopRequest& stop) {
-    PrimaryCheck out = RunPrimarySwitchOns(d, p, stop);
-    RatePrimaryParts(out, fuse_A, diodeMean_A);
-    return out;
-}
-
 PrimaryCheck RunPrimarySwitchOns(const TSupplyDesign& d, const CheckParameters& p,
                                  const StopRequest& stop) {
     PrimaryCheck out;

@@ -76,13 +76,11 @@ struct PrimaryCheck {
     std::vector<double> t_soft_s, primary_soft_A;
 };
 
-// complete: WithDefaults' parameters; the two soft-start ones may be empty.
-PrimaryCheck RunPrimaryCheck(const TSupplyDesign& design, const CheckParameters& complete,
-                             double fuse_A, double diode_mean_A, const StopRequest& stop);
-
-// RunPrimaryCheck in its two parts: the switch-on runs, which need nothing of
-// the steady runs (so they may run beside them), and the fuse and the bridge
-// held against them, which need the steady run's primary and diode currents.
+// The primary's check in two parts: the switch-on runs, which need nothing
+// of the steady runs (so they may run beside them), and the fuse and the
+// bridge held against them, which need the steady run's primary and diode
+// currents. complete: WithDefaults' parameters; the two soft-start ones may
+// be empty.
 PrimaryCheck RunPrimarySwitchOns(const TSupplyDesign& design, const CheckParameters& complete,
                                  const StopRequest& stop);
 void RatePrimaryParts(PrimaryCheck& check, double fuse_A, double diode_mean_A);

@@ -50,7 +50,7 @@ TEST_P(PrimaryCheckFigures, StayWithinOnePercentOfTheReference) {
         given.soft_start_resistance_ohm = k.soft_ohm;
     if (k.soft_delay_ms >= 0)
         given.soft_start_delay_ms = k.soft_delay_ms;
-    const PrimaryCheck c = RunPrimaryCheck(d, WithDefaults(d, given), 1, 1, {});
+    const PrimaryCheck c = RunPrimarySwitchOns(d, WithDefaults(d, given), {});
     const std::vector<std::pair<double, double>> pairs = {
         {c.plain.peak_A, k.peak_A},
         {c.plain.i2t_A2s, k.i2t_A2s},
