@@ -12,14 +12,16 @@
 #      the native check with its helper thread is printed beside it)
 #      (web/check_bench.py);
 #   4. the desktop program's start to its mapped main window, and its memory
-#      then: at most 1.10 x a minimal Qt 6 window (startup/startup.sh).
+#      then: at most 1.10 x a minimal Qt 6 window (startup/startup.sh), under
+#      a bare X server and as in a GNOME session (Qt's GTK theme), where the
+#      minimal window costs far more (startup.sh says why).
 # Ratios, since the machine may be shared: each benchmark runs its programs
 # in turns and takes medians.
 #
 #   bash bench/goals.sh [RUNS]   (RUNS per benchmark, default 9)
 #
 # Needs what scripts/install-deps.sh test web installs (ngspice, node,
-# Emscripten, Xvfb, dbus-run-session).
+# Emscripten, Xvfb, dbus-run-session, Qt's GTK theme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-9}
@@ -42,16 +44,24 @@ build/bench/bin/check_goals "$runs" | tee "$work/check.txt"
 echo "== the check in the WebAssembly module"
 /usr/bin/python3 bench/web/check_bench.py --native build/bench/bin/ampsupply-cli \
     --runs "$runs" | tee "$work/web.txt"
-echo "== the start of the desktop program"
+echo "== the start of the desktop program, under a bare X server"
 dbus-run-session bash bench/startup/startup.sh "$runs" build/release/bin/ampsupply |
     tee "$work/startup.txt"
+echo "== the start of the desktop program, as in a GNOME session"
+dbus-run-session bash bench/startup/startup.sh --desktop gnome "$runs" \
+    build/release/bin/ampsupply | tee "$work/startup-gnome.txt"
 
 # The figures of the summary, read from the benchmarks' own lines.
 check=$(sed -nE 's/^check, example 1 \(music.* ([0-9.]+)x +[0-9.]+x .*/\1/p' "$work/check.txt")
 sweep=$(sed -nE 's/^sweep, 25 points.* ([0-9.]+) +[0-9.]+ +<=.*/\1/p' "$work/check.txt")
 web=$(sed -nE 's/^goal: .*wall time: ([0-9.]+) x.*/\1/p' "$work/web.txt")
-map=$(sed -nE 's/^ampsupply +map ([0-9.]+) +memory ([0-9.]+).*/\1/p' "$work/startup.txt")
-memory=$(sed -nE 's/^ampsupply +map ([0-9.]+) +memory ([0-9.]+).*/\2/p' "$work/startup.txt")
+start() { # file 1|2: the map's ratio or its memory's
+    sed -nE "s/^ampsupply +map ([0-9.]+) +memory ([0-9.]+).*/\\$2/p" "$1"
+}
+map=$(start "$work/startup.txt" 1)
+memory=$(start "$work/startup.txt" 2)
+map_gnome=$(start "$work/startup-gnome.txt" 1)
+memory_gnome=$(start "$work/startup-gnome.txt" 2)
 
 verdict() { # value goal at-least|at-most
     awk -v v="$1" -v g="$2" -v way="$3" 'BEGIN {
@@ -68,6 +78,12 @@ printf '  %-58s %8s  %-10s %s\n' "25-point sweep with --check, share of the ngsp
 printf '  %-58s %8s  %-10s %s\n' "the check in WebAssembly, x the native check on one thread" "${web:-?}" \
     "<= 2" "$(verdict "$web" 2 at-most)"
 printf '  %-58s %8s  %-10s %s\n' "start to the mapped main window, x a minimal Qt window" \
-    "${map:-?}" "<= 1.10" "$(verdict "$map" 1.10 at-most)"
-printf '  %-58s %8s  %-10s %s\n' "  its memory then, x the minimal window's" "${memory:-?}" \
+    "" "" ""
+printf '  %-58s %8s  %-10s %s\n' "  under a bare X server" "${map:-?}" "<= 1.10" \
+    "$(verdict "$map" 1.10 at-most)"
+printf '  %-58s %8s  %-10s %s\n' "    its memory then, x the minimal window's" "${memory:-?}" \
     "<= 1.10" "$(verdict "$memory" 1.10 at-most)"
+printf '  %-58s %8s  %-10s %s\n' "  as in a GNOME session (Qt's GTK theme)" "${map_gnome:-?}" \
+    "<= 1.10" "$(verdict "$map_gnome" 1.10 at-most)"
+printf '  %-58s %8s  %-10s %s\n' "    its memory then, x the minimal window's" \
+    "${memory_gnome:-?}" "<= 1.10" "$(verdict "$memory_gnome" 1.10 at-most)"

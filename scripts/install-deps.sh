@@ -23,6 +23,8 @@ test=(
     xvfb xauth x11-utils libx11-dev libxdamage-dev fonts-dejavu-core python3-minimal python3-mpmath
     # the windows looked at as a user sees them: a window manager on Xvfb, screenshots
     openbox imagemagick
+    # the start-up benchmark as in a GNOME session: Qt's GTK theme
+    qt6-gtk-platformtheme
     desktop-file-utils appstream libxml2-utils shared-mime-info poppler-utils
     # the independent circuit simulator that checks the supply check
     ngspice

@@ -38,16 +38,43 @@
 # A window with one text already needs 2.8 x the instructions and 1.22 x
 # the memory of the window without text.
 #
-# usage: bench/startup/startup.sh [--instructions] [RUNS=15] [PROGRAM=build/release/bin/ampsupply]
+# The desktop matters as much as the program. Under a bare X server Qt's
+# generic theme asks nothing of fontconfig, so the empty window is far
+# cheaper than any window with text (the one text: 1.30-1.38 x the time,
+# 1.22 x the memory). Under GNOME, Qt loads its GTK theme (Debian's Qt
+# recommends the package, qt6-gtk-platformtheme), which starts GTK, its
+# settings and GL for every Qt window, the empty one too: there the one text
+# costs 1.05-1.09 x, and the program 1.12 x the time and 1.08 x the memory
+# (December 2026). --desktop gnome measures that way.
+#
+# usage: bench/startup/startup.sh [--instructions] [--desktop gnome] [RUNS=15] [PROGRAM=build/release/bin/ampsupply]
 #   --instructions: also count the instructions each program runs until its
 #   map, once under valgrind's callgrind (repeatable where times are not).
+#   --desktop gnome: as in a GNOME session on X11 (XDG_CURRENT_DESKTOP), with
+#   Qt's GTK theme; without the option, as under a bare X server.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 instructions=false
-if [ "${1:-}" = "--instructions" ]; then
-    instructions=true
+desktop=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --instructions) instructions=true ;;
+    --desktop)
+        desktop=${2:-}
+        [ "$desktop" = gnome ] || { echo "startup.sh: --desktop takes gnome" >&2; exit 2; }
+        shift
+        ;;
+    *) break ;;
+    esac
     shift
+done
+if [ -n "$desktop" ]; then
+    theme="$(qtpaths6 --query QT_INSTALL_PLUGINS)/platformthemes/libqgtk3.so"
+    [ -e "$theme" ] || { echo "startup.sh: Qt's GTK theme ($theme) is not installed" >&2; exit 1; }
+    export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=x11
+else
+    unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME
 fi
 runs=${1:-15}
 program=${2:-$root/build/release/bin/ampsupply}
@@ -104,7 +131,7 @@ for name in "${names[@]}"; do
         "${figure[$name.3]}" "${figure[$name.2]}" "${figure[$name.4]}"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "medians of $runs runs; ratios to the minimal window (goal: map and its memory <= 1.10):"
+echo "medians of $runs runs, ${desktop:-bare X server}; ratios to the minimal window (goal: map and its memory <= 1.10):"
 for name in ampsupply with_text; do
     printf '%-20s map %s  memory %s   drawn %s  memory %s\n' "${label[$name]}" \
         "$(ratio "${figure[$name.1]}" "${figure[minimal.1]}")" \
