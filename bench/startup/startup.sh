@@ -44,8 +44,10 @@
 # 1.22 x the memory). Under GNOME, Qt loads its GTK theme (Debian's Qt
 # recommends the package, qt6-gtk-platformtheme), which starts GTK, its
 # settings and GL for every Qt window, the empty one too: there the one text
-# costs 1.05-1.09 x, and the program 1.12 x the time and 1.08 x the memory
-# (December 2026). --desktop gnome measures that way.
+# costs 1.05-1.12 x the time and 1.05 x the memory, and the program
+# 1.09-1.12 x and 1.08 x (December 2026, under Xvfb; on a desktop with a
+# graphics card GL starts faster, so both ratios are likely higher there).
+# --desktop gnome measures that way.
 #
 # usage: bench/startup/startup.sh [--instructions] [--desktop gnome] [RUNS=15] [PROGRAM=build/release/bin/ampsupply]
 #   --instructions: also count the instructions each program runs until its
