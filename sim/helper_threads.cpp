@@ -4,6 +4,7 @@
 #include <system_error>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sched.h>
 #endif
 
@@ -21,16 +22,19 @@ constexpr bool kHasThreads = true;
 
 // A new thread starts on its creator's core, and on a machine whose idle
 // cores sleep the scheduler may leave it there for a tick or more (10 ms at
-// 100 Hz), time-sharing with the caller while another core idles: the
-// helper leaves the caller's core at once where it may run elsewhere.
-void LeaveCore([[maybe_unused]] int callerCpu) {
+// 100 Hz), time-sharing with the caller while another core idles. So the
+// creator moves it off its own core before it first runs: a thread that has
+// not yet run moves at once, where one that moves itself must first get its
+// turn on the caller's core (0.1-3.6 ms late in traced checks here; about
+// 0.8 ms off a whole check in side-by-side runs).
+void KeepOffCore([[maybe_unused]] std::thread& thread, [[maybe_unused]] int callerCpu) {
 #if defined(__linux__)
     cpu_set_t allowed;
     if (callerCpu < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0 ||
         !CPU_ISSET(callerCpu, &allowed) || CPU_COUNT(&allowed) < 2)
         return;
     CPU_CLR(callerCpu, &allowed);
-    sched_setaffinity(0, sizeof allowed, &allowed);
+    pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
 #endif
 }
 
@@ -55,7 +59,8 @@ HelperThreads::HelperThreads(int threads) {
     const int cpu = CurrentCpu();
     for (int i = 0; i < threads && kHasThreads; ++i) {
         try {
-            threads_.emplace_back([this, cpu] { Serve(cpu); });
+            threads_.emplace_back([this] { Serve(); });
+            KeepOffCore(threads_.back(), cpu);
         } catch (const std::system_error&) {
             break; // (no more threads to be had: the caller does the rest)
         }
@@ -106,8 +111,7 @@ void HelperThreads::Run(std::size_t i, std::unique_lock<std::mutex>& lock) {
     changed_.notify_all();
 }
 
-void HelperThreads::Serve(int callerCpu) {
-    LeaveCore(callerCpu);
+void HelperThreads::Serve() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return closing_ || FirstWaiting() < entries_.size(); });

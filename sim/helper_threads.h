@@ -46,7 +46,7 @@ private:
         std::exception_ptr error;
     };
 
-    void Serve(int callerCpu);
+    void Serve();
     // Runs entry i, taken under `lock`, with the lock released.
     void Run(std::size_t i, std::unique_lock<std::mutex>& lock);
     std::size_t FirstWaiting(); // entries_.size(): none
