@@ -25,8 +25,9 @@ constexpr bool kHasThreads = true;
 // 100 Hz), time-sharing with the caller while another core idles. So the
 // creator moves it off its own core before it first runs: a thread that has
 // not yet run moves at once, where one that moves itself must first get its
-// turn on the caller's core (0.1-3.6 ms late in traced checks here; about
-// 0.8 ms off a whole check in side-by-side runs).
+// turn on the caller's core (0.1-3.6 ms late in traced checks here; the
+// caller takes over what a late helper has not begun, so whole checks gained
+// 0-0.8 ms in side-by-side runs).
 void KeepOffCore([[maybe_unused]] std::thread& thread, [[maybe_unused]] int callerCpu) {
 #if defined(__linux__)
     cpu_set_t allowed;
