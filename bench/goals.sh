@@ -77,8 +77,7 @@ printf '  %-58s %8s  %-10s %s\n' "25-point sweep with --check, share of the ngsp
     "${sweep:-?}" "<= 0.2" "$(verdict "$sweep" 0.2 at-most)"
 printf '  %-58s %8s  %-10s %s\n' "the check in WebAssembly, x the native check on one thread" "${web:-?}" \
     "<= 2" "$(verdict "$web" 2 at-most)"
-printf '  %-58s %8s  %-10s %s\n' "start to the mapped main window, x a minimal Qt window" \
-    "" "" ""
+echo "  start to the mapped main window, x a minimal Qt window"
 printf '  %-58s %8s  %-10s %s\n' "  under a bare X server" "${map:-?}" "<= 1.10" \
     "$(verdict "$map" 1.10 at-most)"
 printf '  %-58s %8s  %-10s %s\n' "    its memory then, x the minimal window's" "${memory:-?}" \
